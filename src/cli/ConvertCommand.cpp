@@ -1,0 +1,145 @@
+#include "cli/ConvertCommand.h"
+
+#include <clocale>
+#include <cstring>
+#include <optional>
+#include <ostream>
+
+#include "presentation/AtomicFile.h"
+#include "presentation/OutputFormats.h"
+#include "records/FaultDocument.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
+    "                       [--no-projection] [--decimal-separator C] [-o OUTPUT] INPUT\n"
+    "Converts a fault-slip text file as Kelvane's File > Open does and writes what File > Save\n"
+    "would write: a TAB-separated table, or the fault-slip data file for --format mvx or an\n"
+    "OUTPUT ending in .mvx. INPUT - reads standard input; no -o (or -o -) writes standard output.\n";
+
+struct Invocation {
+  Options options;
+  std::optional<OutputFormat> format;
+  std::string input;
+  std::string output = "-";
+};
+
+// The decimal separator of the environment's LC_NUMERIC, '.' when it is not one byte.
+char EnvironmentDecimalSeparator() {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  char separator = '.';
+  if (std::setlocale(LC_NUMERIC, "")) {
+    const char* point = std::localeconv()->decimal_point;
+    if (point && std::strlen(point) == 1) separator = point[0];
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  return separator;
+}
+
+// Parses the arguments; on a usage error returns nothing and sets `problem`.
+std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::string& problem) {
+  Invocation call;
+  std::optional<char> separator;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) {
+        problem = "missing value after " + argument;
+        return std::nullopt;
+      }
+      return arguments[++i];
+    };
+    auto bad = [&](const std::string& text) {
+      problem = "unknown value '" + text + "' for " + argument;
+      return std::nullopt;
+    };
+    if (argument == "--no-projection") {
+      call.options.projectStriae = false;
+    } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
+               argument == "--decimal-separator" || argument == "-o") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (argument == "--format") {
+        if (*text == "table") call.format = OutputFormat::TextTable;
+        else if (*text == "mvx") call.format = OutputFormat::FaultSlipData;
+        else return bad(*text);
+      } else if (argument == "--precision") {
+        if (*text == "int") call.options.precision = Precision::Integer;
+        else if (*text == "float") call.options.precision = Precision::Float;
+        else return bad(*text);
+      } else if (argument == "--convention") {
+        if (*text == "dd") call.options.convention = OrientationConvention::DipDirection;
+        else if (*text == "rhr") call.options.convention = OrientationConvention::RightHandRule;
+        else if (*text == "lhr") call.options.convention = OrientationConvention::LeftHandRule;
+        else return bad(*text);
+      } else if (argument == "--decimal-separator") {
+        if (text->size() != 1) return bad(*text);
+        separator = (*text)[0];
+      } else {
+        call.output = *text;
+      }
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      problem = "unknown option " + argument;
+      return std::nullopt;
+    } else if (call.input.empty()) {
+      call.input = argument;
+    } else {
+      problem = "more than one input file";
+      return std::nullopt;
+    }
+  }
+  if (call.input.empty()) {
+    problem = "no input file";
+    return std::nullopt;
+  }
+  call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
+  return call;
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      out << Usage;
+      return 0;
+    }
+  }
+  std::string problem;
+  const auto call = Parse(arguments, problem);
+  if (!call) {
+    err << "kelvane-convert: " << problem << '\n' << Usage;
+    return 2;
+  }
+  FaultDocument document;
+  const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
+  if (!outcome.Loaded()) {
+    err << outcome.message << '\n';
+    return 1;
+  }
+  const bool toStandardOutput = call->output == "-";
+  const OutputFormat format =
+      call->format.value_or(toStandardOutput ? OutputFormat::TextTable : FormatForFileName(call->output));
+  const std::string bytes = FormatGrid(document.Grid(), format);
+  if (toStandardOutput) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      err << "Cannot write the standard output\n";
+      return 1;
+    }
+    return 0;
+  }
+  std::string error;
+  if (!WriteFileAtomically(call->output, bytes, error)) {
+    err << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kelvane

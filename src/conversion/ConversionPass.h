@@ -1,0 +1,26 @@
+#pragma once
+// The conversion pass: reads every record's plane and striae, sets the
+// validity flags and puts error and misfit notes in front of the remark.
+
+#include <string_view>
+
+#include "records/Options.h"
+#include "records/Tdata.h"
+
+namespace kelvane {
+
+inline constexpr std::string_view SenseErrorNote = "! Error in sense ";
+inline constexpr std::string_view StriaeErrorNote = "! Error in striae ";
+
+// Converts records 1 to faultCount in order. Precision sets the decimals of
+// misfit notes; the orientation convention is used for horizontal planes.
+void ConvertRecords(RecordTable& records, int faultCount, const Options& options);
+
+// A record whose plane token is "H": dip 0, striae read as a quadrant azimuth,
+// the dip direction derived from the azimuth by the convention, sense N or R.
+void ConvertHorizontalRecord(Tdata& record, const Options& options);
+
+// True when the sense token starts with D, N, R or S (case-sensitive).
+bool IsValidSense(std::string_view sense);
+
+}  // namespace kelvane

@@ -1,0 +1,165 @@
+#include "conversion/StriaeNotations.h"
+
+#include "conversion/AngleArithmetic.h"
+#include "conversion/Letters.h"
+#include "conversion/Numeric.h"
+#include "conversion/NumberReading.h"
+#include "conversion/VectorKit.h"
+
+namespace kelvane {
+
+namespace {
+
+// A projection shorter than this is rounding noise of a line perpendicular
+// to the plane: it has no direction.
+constexpr float ShortestProjection = 1e-6f;
+
+bool ReadAngle(std::string_view text, float& angle) {
+  const auto value = ReadNumber(text);
+  if (!value || !FitsSingle(*value)) return false;
+  angle = static_cast<float>(*value);
+  return true;
+}
+
+bool ConvertAngle(std::string_view text, char decimalSeparator, float& angle) {
+  const auto value = ConvertToNumber(text, decimalSeparator);
+  if (!value || !FitsSingle(*value)) return false;
+  angle = static_cast<float>(*value);
+  return true;
+}
+
+float ReducedTrend(long double trend) { return WrapAngle(static_cast<float>(trend + 720.0L), 360.0f); }
+
+// Whether the plunge reader counts the angle from the strike end D + 90
+// (true) or from D - 90, by the range of D and the side letter.
+bool CountsFromClockwiseStrikeEnd(float d, char side) {
+  if (d >= 0 && d < 90) return side == 'E' || side == 'S';
+  if (d >= 90 && d < 180) return side == 'S' || side == 'W';
+  if (d >= 180 && d < 270) return side == 'N' || side == 'W';
+  return side == 'E' || side == 'N';
+}
+
+// Whether the rake reader starts from the strike end D - 90 (+x) with a
+// negative rake, by the range of D and the side letter.
+bool StartsFromCounterclockwiseStrikeEnd(float d, char side) {
+  if (d >= 0 && d < 90) return side == 'N' || side == 'W';
+  if (d >= 90 && d < 180) return side == 'N' || side == 'E';
+  if (d >= 180 && d < 270) return side == 'E' || side == 'S';
+  return side == 'S' || side == 'W';
+}
+
+}  // namespace
+
+bool ReadStriae(std::string_view token, float dipDirection, float dip, const StriaeSettings& settings,
+                StriaeReading& out) {
+  if (token.empty()) return false;
+  if (token.find('/') != std::string_view::npos)
+    return ReadStriaeTrendPlunge(token, dipDirection, dip, settings, out);
+  switch (token.front()) {
+    case 'R': return ReadStriaeRake(token, dipDirection, dip, out);
+    case 'A': return ReadStriaeAzimuth(token, dipDirection, dip, out);
+    case 'P': return ReadStriaePlunge(token, dipDirection, dip, out);
+    default: return false;
+  }
+}
+
+bool ReadStriaeTrendPlunge(std::string_view token, float dipDirection, float dip, const StriaeSettings& settings,
+                           StriaeReading& out) {
+  const std::size_t slash = token.find('/');
+  if (!ConvertAngle(token.substr(0, slash), settings.decimalSeparator, out.trend)) return false;
+  if (!ConvertAngle(token.substr(slash + 1), settings.decimalSeparator, out.plunge)) return false;
+  const TVector line = TrendPlungeToVector(out.trend, out.plunge);
+  const TVector normal = TrendPlungeToVector(dipDirection, static_cast<float>(dip - 90.0L));
+  const TVector projection = ProjectOntoPlane(line, normal);
+  if (VectorLength(projection) < ShortestProjection) {
+    out.misfit = 90.0f;
+    return !settings.projectStriae;
+  }
+  const TVector unit = Normalize(projection);
+  out.misfit = static_cast<float>(Deg(ArcCos(Dot(line, unit))));
+  if (settings.projectStriae) {
+    const TrendPlunge projected = SphericalToTrendPlunge(VectorToSpherical(unit));
+    out.trend = ReducedTrend(projected.trend);
+    out.plunge = projected.plunge;
+  }
+  return true;
+}
+
+bool ReadStriaeRake(std::string_view token, float dipDirection, float dip, StriaeReading& out) {
+  out.misfit = NoMisfit;
+  const bool shortRake = IsLetter(CharAt(token, 3));
+  const std::string_view rakeText = shortRake ? Slice(token, 2, 2) : Slice(token, 2, 3);
+  const char side = CharAt(token, shortRake ? 3 : 4);
+  float rake = 0;
+  if (!ReadAngle(rakeText, rake) || rake < 0 || rake > 90) return false;
+  if (!IsDirection(side)) return false;
+
+  const float b = ToSphericalAngles(static_cast<float>(dipDirection - 90.0L), 0.0f).Phi;
+  TVector start{1.0f, 0.0f, 0.0f};
+  float signedRake = rake;
+  if (dipDirection >= 0 && dipDirection < 360) {
+    if (StartsFromCounterclockwiseStrikeEnd(dipDirection, side)) {
+      signedRake = -rake;
+    } else {
+      start.x = -1.0f;
+    }
+  }
+  const TVector line = MatrixTimesVector(RotationMatrix(dip, b, signedRake), start);
+  const TrendPlunge result = SphericalToTrendPlunge(VectorToSpherical(line));
+  out.trend = WrapAngle(result.trend, 360.0f);
+  out.plunge = result.plunge;
+  return true;
+}
+
+bool ReadStriaeAzimuth(std::string_view token, float dipDirection, float dip, StriaeReading& out) {
+  out.misfit = NoMisfit;
+  float angle = 0;
+  if (!ReadAngle(Slice(token, 3, token.size() - 1), angle)) return false;
+  out.trend = angle;
+  const char first = CharAt(token, 2), last = CharAt(token, token.size());
+  if (!IsDirection(first) || !IsDirection(last)) return false;
+  if (first == 'N' && last == 'E') {
+    out.trend = angle;
+  } else if (first == 'N' && last == 'W') {
+    out.trend = static_cast<float>(360.0L - angle);
+  } else if (first == 'S' && last == 'E') {
+    out.trend = static_cast<float>(180.0L - angle);
+  } else if (first == 'S' && last == 'W') {
+    out.trend = static_cast<float>(180.0L + angle);
+  } else {
+    return false;
+  }
+
+  // m: angle between the trend and the plane's strike line, 0 to 90.
+  float m = AngleBetweenAzimuths(static_cast<float>(dipDirection + 90.0L), out.trend);
+  if (m > 90) m = AngleBetweenAzimuths(static_cast<float>(dipDirection - 90.0L), out.trend);
+  if (dip == 90) {
+    // tan(rad 90) is a huge negative number, not infinity: take the limit.
+    out.plunge = m == 0 ? 0.0f : 90.0f;
+  } else {
+    out.plunge = static_cast<float>(Deg(std::atan2(std::tan(Rad(dip)) * std::sin(Rad(m)), 1.0L)));
+  }
+  // On an inclined plane a line along an azimuth that points up the dip
+  // rises; its downward end is the opposite azimuth.
+  if (dip > 0 && dip < 90 && AngleBetweenAzimuths(dipDirection, out.trend) > 90.001f)
+    out.trend = ReducedTrend(out.trend + 180.0L);
+  return true;
+}
+
+bool ReadStriaePlunge(std::string_view token, float dipDirection, float dip, StriaeReading& out) {
+  out.misfit = NoMisfit;
+  if (!ReadAngle(Slice(token, 2, token.size() - 1), out.plunge)) return false;
+  const char side = CharAt(token, token.size());
+  if (!IsDirection(side)) return false;
+  if (dip == 0) return false;
+  const long double ratio = std::tan(Rad(out.plunge)) / std::tan(Rad(dip));
+  if (std::fabs(ratio) > 1) return false;
+  const float radians = static_cast<float>(ArcSin(ratio));
+  const float a = static_cast<float>(Deg(radians));
+  const long double trend = CountsFromClockwiseStrikeEnd(dipDirection, side) ? dipDirection + 90.0L - a
+                                                                             : dipDirection - 90.0L + a;
+  out.trend = ReducedTrend(static_cast<float>(trend));
+  return true;
+}
+
+}  // namespace kelvane

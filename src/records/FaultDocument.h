@@ -1,0 +1,63 @@
+#pragma once
+// The state of one program run and the load sequence over it: the record
+// table, the record count, the lines of the file being loaded, the result
+// grid and the texts of the two status panels. The desktop program owns one;
+// the converter makes one per run. Options are passed in with every call.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "presentation/ResultGrid.h"
+#include "records/Options.h"
+#include "records/Tdata.h"
+
+namespace kelvane {
+
+// The largest file has this many lines, comment and blank lines included.
+inline constexpr int MaximumLines = 32766;
+
+struct LoadOutcome {
+  enum class Kind { Loaded, CannotOpen, TooManyLines };
+  Kind kind = Kind::Loaded;
+  std::string message;  // what to show the user; empty when loaded
+  bool Loaded() const { return kind == Kind::Loaded; }
+};
+
+// Progress positions of a load: 1 reading, 2 splitting, 3 converting,
+// 4 displaying, 0 idle.
+using ProgressCallback = std::function<void(int position)>;
+
+class FaultDocument {
+ public:
+  FaultDocument();
+
+  // Reads the file, refuses one that cannot be opened ("Cannot open the file
+  // NAME", progress back to 0) or holds more than MaximumLines lines ("The
+  // data file contains too many data.", progress stays at 1), then splits,
+  // converts and displays. A refused load changes nothing else.
+  LoadOutcome Load(const std::string& path, const Options& options, const ProgressCallback& progress = {});
+
+  // What a change of display option does to the grid.
+  void Redisplay(const Options& options);
+
+  const ResultGrid& Grid() const { return grid_; }
+  const RecordTable& Records() const { return records_; }
+  int FaultCount() const { return faultCount_; }
+  // Empty after every completed load; a refused load's lines stay until the next load.
+  const std::vector<std::string>& LoadedLines() const { return loadedLines_; }
+  // Status panel 0: the name of the last completely loaded file.
+  const std::string& LoadedFileName() const { return loadedFileName_; }
+  // Status panel 1: "Number of Fault = " and, after a load, the count.
+  const std::string& FaultCountText() const { return faultCountText_; }
+
+ private:
+  RecordTable records_;
+  int faultCount_ = 0;
+  std::vector<std::string> loadedLines_;
+  ResultGrid grid_;
+  std::string loadedFileName_;
+  std::string faultCountText_ = "Number of Fault = ";
+};
+
+}  // namespace kelvane

@@ -1,0 +1,21 @@
+#pragma once
+// The options that the conversion and display stages read. The desktop
+// program keeps their state in its menu marks and check box and passes a
+// fresh copy of them with every call; the core keeps no copy.
+
+namespace kelvane {
+
+enum class Precision { Integer, Float };
+enum class OrientationConvention { DipDirection, RightHandRule, LeftHandRule };
+
+struct Options {
+  Precision precision = Precision::Float;
+  OrientationConvention convention = OrientationConvention::DipDirection;
+  bool projectStriae = true;
+  char decimalSeparator = '.';  // the user's regional one, for angle texts and trend/plunge numbers
+};
+
+// Decimals of an angle text: 0 for Integer, 1 for Float.
+inline int Decimals(Precision precision) { return precision == Precision::Integer ? 0 : 1; }
+
+}  // namespace kelvane

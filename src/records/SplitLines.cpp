@@ -1,0 +1,52 @@
+#include "records/SplitLines.h"
+
+#include "records/TextLines.h"
+
+namespace kelvane {
+
+namespace {
+
+// Cuts `text` at its first space: the piece before it and the rest from the
+// space on, both trimmed. Without a space the first piece is empty.
+void CutAtFirstSpace(std::string_view text, std::string_view& first, std::string_view& rest) {
+  const std::size_t space = text.find(' ');
+  if (space == std::string_view::npos) {
+    first = {};
+    rest = Trim(text);
+  } else {
+    first = Trim(text.substr(0, space));
+    rest = Trim(text.substr(space));
+  }
+}
+
+}  // namespace
+
+int SplitLines(const std::vector<std::string>& lines, RecordTable& records, ResultGrid& grid) {
+  grid.SetRowCount(static_cast<int>(lines.size()) + 1);
+  records.assign(lines.size() + 1, Tdata{});
+  int count = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = Trim(lines[i]);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t hash = line.find('#');
+    const std::string_view data = line.substr(0, hash);
+    std::string_view plane, striae, sense, rest;
+    CutAtFirstSpace(data, plane, rest);
+    CutAtFirstSpace(rest, striae, sense);
+
+    ++count;
+    grid.SetCell(0, count, std::to_string(count));
+    Tdata& record = records[static_cast<std::size_t>(count)];
+    record.PlaneText = plane;
+    record.StriaeText = striae;
+    record.Sense = sense;
+    if (hash != std::string_view::npos) record.Remark = line.substr(hash);
+    record.LineIndex = static_cast<int>(i);
+  }
+  grid.ClearRowsFrom(count + 1);
+  return count;
+}
+
+std::string FaultCountCaption(int faultCount) { return "Number of Fault = " + std::to_string(faultCount); }
+
+}  // namespace kelvane
