@@ -1,0 +1,118 @@
+// The converter's refusals: what it says on standard error, its exit status,
+// and that a failed run leaves no output file, whole or partial.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConverterProcess.h"
+
+namespace kelvane::testing {
+namespace {
+
+std::string Lines(int count, const std::string& line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\n";
+  return text;
+}
+
+void ExpectFailure(const ConverterRun& run, int status, const std::string& message) {
+  EXPECT_EQ(run.status, status);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, message);
+}
+
+TEST(ConverterFailure, InputThatCannotBeLoadedWritesNothing) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "fieldwork");
+  WriteBytes(folder / "long.txt", Lines(32767, "NS60E R30N N"));
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {folder / "missing.txt", "Cannot open the file missing.txt\n"},
+      {folder / "fieldwork", "Cannot open the file fieldwork\n"},
+      {folder / "long.txt", "The data file contains too many data.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    ExpectFailure(RunConverter({c.input}), 1, c.message);
+    ExpectFailure(RunConverter({"-o", folder / "out.mvx", c.input}), 1, c.message);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.mvx"));
+  }
+}
+
+TEST(ConverterFailure, LargestFileIsConverted) {
+  ScratchFolder folder;
+  WriteBytes(folder / "largest.txt", Lines(32766, "NS60E R30N N"));
+  const ConverterRun run = RunConverter({folder / "largest.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, Lines(32766, "NS60E\tR30N\t90.0\t60.0\t16.1\t25.7\tN\t\r"));
+}
+
+TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string problem;
+  } cases[] = {
+      {{}, "no input file"},
+      {{"--no-projection"}, "no input file"},
+      {{"--bogus", "in.txt"}, "unknown option --bogus"},
+      {{"--format", "csv", "in.txt"}, "unknown value 'csv' for --format"},
+      {{"--precision", "double", "in.txt"}, "unknown value 'double' for --precision"},
+      {{"--convention", "RHR", "in.txt"}, "unknown value 'RHR' for --convention"},
+      {{"--decimal-separator", ",,", "in.txt"}, "unknown value ',,' for --decimal-separator"},
+      {{"--decimal-separator", "", "in.txt"}, "unknown value '' for --decimal-separator"},
+      {{"in.txt", "-o"}, "missing value after -o"},
+      {{"in.txt", "other.txt"}, "more than one input file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const ConverterRun run = RunConverter(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "kelvane-convert: " + c.problem);
+    EXPECT_NE(run.err.find("\nusage: kelvane-convert"), std::string::npos);
+  }
+}
+
+TEST(ConverterFailure, HelpGoesToStandardOutput) {
+  const ConverterRun run = RunConverter({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("usage: kelvane-convert", 0), 0u);
+}
+
+TEST(ConverterFailure, OutputThatCannotBeWrittenIsNamedWithTheReason) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "results");
+  const struct {
+    std::string output;
+    std::string message;
+  } cases[] = {
+      {folder / "no-such-folder/out.txt", "Cannot write the file out.txt: No such file or directory\n"},
+      {folder / "results", "Cannot write the file results: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    ExpectFailure(RunConverter({"-o", c.output, DataPath("notations/input.txt")}), 1, c.message);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"results"}) << "a file was left behind";
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "results"));
+  }
+}
+
+TEST(ConverterFailure, FullDeviceIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::string input = DataPath("notations/input.txt");
+  ExpectFailure(RunConverter({"-o", "/dev/full", input}), 1,
+                "Cannot write the file full: No space left on device\n");
+  const ConverterRun toStandardOutput = RunConverter({input}, {.in = "/dev/null", .out = "/dev/full"});
+  EXPECT_EQ(toStandardOutput.status, 1);
+  EXPECT_EQ(toStandardOutput.err, "Cannot write the standard output\n");
+}
+
+}  // namespace
+}  // namespace kelvane::testing

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the built kelvane-convert as a separate process, as a script would.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelvane::testing {
+
+struct ConverterRun {
+  int status = -1;  // the exit status, -1 when the program did not exit normally
+  std::string out;  // everything written to standard output
+  std::string err;  // everything written to standard error
+};
+
+struct Streams {
+  std::string in = "/dev/null";  // file given as standard input
+  std::string out;               // file taking standard output; empty: captured
+};
+
+// Runs the converter with `arguments` in the C locale, so the decimal
+// separator is the full stop unless the arguments say otherwise.
+ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
+
+// A fixture file under tests/data.
+std::string DataPath(const std::string& relative);
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh empty folder, removed with everything in it at the end of the scope.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // The names of the entries in the folder, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace kelvane::testing
