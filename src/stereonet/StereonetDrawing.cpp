@@ -1,0 +1,161 @@
+#include "stereonet/StereonetDrawing.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+// Sizes are set for a primitive of 250 pixels and scale with it, so a large
+// export looks like a small one, only sharper.
+constexpr double DesignRadius = 250;
+// The north mark reaches 1.14 primitive radii above the centre.
+constexpr double FrameMargin = 1.18;
+
+struct RoleStyle {
+  StereonetRole role;
+  std::string_view name;
+  StereonetPaint paint;  // at the design radius
+};
+
+constexpr RoleStyle Styles[] = {
+    {StereonetRole::Net, "net", {0xB4B4B4, 0.5, false}},
+    {StereonetRole::Primitive, "primitive", {0x000000, 1.5, false}},
+    {StereonetRole::NorthMark, "north", {0x000000, 1.5, false}},
+    {StereonetRole::Plane, "plane", {0x1F4E9A, 0.8, false}},
+    {StereonetRole::Striae, "striae", {0xC62828, 0.5, true}},
+    {StereonetRole::Movement, "movement", {0x000000, 1.0, true}},
+    {StereonetRole::HighlightedPlane, "plane-highlight", {0xFF8C00, 2.0, false}},
+    {StereonetRole::HighlightedStriae, "striae-highlight", {0xFF8C00, 0.5, true}},
+    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 1.5, true}},
+};
+
+constexpr bool StylesFollowRoleOrder() {
+  for (std::size_t i = 0; i < std::size(Styles); ++i)
+    if (static_cast<std::size_t>(Styles[i].role) != i) return false;
+  return true;
+}
+static_assert(StylesFollowRoleOrder(), "Styles is indexed by role");
+
+const RoleStyle& StyleOf(StereonetRole role) { return Styles[static_cast<std::size_t>(role)]; }
+
+// Striae dot radius and arrow sizes, in pixels at the design radius.
+constexpr double StriaeRadius = 2.5;
+constexpr double HighlightedStriaeRadius = 4.0;
+constexpr double ArrowLength = 14, ArrowHeadLength = 5, ArrowHeadHalfWidth = 2.5;
+
+class Drawer {
+ public:
+  Drawer(const StereonetFrame& frame, StereonetCanvas& canvas)
+      : frame_(frame), canvas_(canvas), scale_(frame.radius / DesignRadius) {}
+
+  void Begin(StereonetRole role) {
+    StereonetPaint paint = StyleOf(role).paint;
+    paint.width *= scale_;
+    canvas_.BeginRole(role, paint);
+  }
+
+  void Curve(const PlotPath& path, bool closed, int recordNumber) {
+    pixels_.clear();
+    for (PlotPoint p : path) pixels_.push_back(frame_.ToPixel(p));
+    canvas_.Path(pixels_, closed, recordNumber);
+  }
+
+  void Dot(PlotPoint p, double radius, int recordNumber) {
+    canvas_.Circle(frame_.ToPixel(p), radius * scale_, recordNumber);
+  }
+
+  // A shaft from the striae point and a closed head at its tip.
+  void Arrow(PlotPoint from, PlotPoint direction, int recordNumber) {
+    const PixelPoint start = frame_.ToPixel(from);
+    const double dx = direction.x, dy = -direction.y;  // pixels run downward
+    const PixelPoint tip{start.x + ArrowLength * scale_ * dx, start.y + ArrowLength * scale_ * dy};
+    const double back = ArrowHeadLength * scale_, side = ArrowHeadHalfWidth * scale_;
+    const PixelPoint shaft[] = {start, tip};
+    const PixelPoint head[] = {tip,
+                               {tip.x - back * dx - side * dy, tip.y - back * dy + side * dx},
+                               {tip.x - back * dx + side * dy, tip.y - back * dy - side * dx}};
+    canvas_.Path(shaft, false, recordNumber);
+    canvas_.Path(head, true, recordNumber);
+  }
+
+  double Scale() const { return scale_; }
+  const StereonetFrame& Frame() const { return frame_; }
+  StereonetCanvas& Canvas() { return canvas_; }
+
+ private:
+  const StereonetFrame& frame_;
+  StereonetCanvas& canvas_;
+  double scale_;
+  std::vector<PixelPoint> pixels_;
+};
+
+struct RecordRoles {
+  StereonetRole plane, striae, movement;
+  double striaeRadius;
+};
+
+constexpr RecordRoles Plain{StereonetRole::Plane, StereonetRole::Striae, StereonetRole::Movement, StriaeRadius};
+constexpr RecordRoles Highlighted{StereonetRole::HighlightedPlane, StereonetRole::HighlightedStriae,
+                                  StereonetRole::HighlightedMovement, HighlightedStriaeRadius};
+
+// Planes first, then points, then arrows, so no curve hides a point.
+template <typename Filter>
+void DrawRecords(const StereonetPicture& picture, const RecordRoles& roles, Filter include, Drawer& drawer) {
+  const auto& records = picture.Records();
+  drawer.Begin(roles.plane);
+  for (const PlottedRecord& r : records)
+    if (include(r) && !r.greatCircle.empty()) drawer.Curve(r.greatCircle, false, r.recordNumber);
+  drawer.Begin(roles.striae);
+  for (const PlottedRecord& r : records)
+    if (include(r) && r.striae) drawer.Dot(*r.striae, roles.striaeRadius, r.recordNumber);
+  drawer.Begin(roles.movement);
+  for (const PlottedRecord& r : records)
+    if (include(r) && r.striae && r.movement) drawer.Arrow(*r.striae, *r.movement, r.recordNumber);
+}
+
+void DrawFrameworks(const StereonetPicture& picture, Drawer& drawer) {
+  if (!picture.NetPaths().empty()) {
+    drawer.Begin(StereonetRole::Net);
+    for (const PlotPath& path : picture.NetPaths()) drawer.Curve(path, false, 0);
+  }
+  drawer.Begin(StereonetRole::Primitive);
+  drawer.Canvas().Circle(drawer.Frame().centre, drawer.Frame().radius, 0);
+  drawer.Begin(StereonetRole::NorthMark);
+  drawer.Curve({{0, 1}, {0, 1.04f}}, false, 0);
+  drawer.Curve({{-0.025f, 1.07f}, {-0.025f, 1.14f}, {0.025f, 1.07f}, {0.025f, 1.14f}}, false, 0);  // the letter N
+}
+
+}  // namespace
+
+StereonetFrame StereonetFrame::Fit(double width, double height) {
+  return {{width / 2, height / 2}, std::max(std::min(width, height) / 2 / FrameMargin, 1.0)};
+}
+
+PixelPoint StereonetFrame::ToPixel(PlotPoint p) const { return {centre.x + radius * p.x, centre.y - radius * p.y}; }
+
+PlotPoint StereonetFrame::ToPicture(PixelPoint p) const {
+  return {static_cast<float>((p.x - centre.x) / radius), static_cast<float>((centre.y - p.y) / radius)};
+}
+
+std::string_view RoleName(StereonetRole role) { return StyleOf(role).name; }
+
+void DrawStereonet(const StereonetPicture& picture, const StereonetFrame& frame, StereonetLayer layer,
+                   StereonetCanvas& canvas) {
+  Drawer drawer(frame, canvas);
+  if (layer == StereonetLayer::Base) {
+    DrawFrameworks(picture, drawer);
+    DrawRecords(picture, Plain, [](const PlottedRecord&) { return true; }, drawer);
+  } else if (!picture.Highlighted().empty()) {
+    DrawRecords(picture, Highlighted, [&](const PlottedRecord& r) { return picture.IsHighlighted(r.recordNumber); },
+                drawer);
+  }
+}
+
+void DrawStereonet(const StereonetPicture& picture, const StereonetFrame& frame, StereonetCanvas& canvas) {
+  DrawStereonet(picture, frame, StereonetLayer::Base, canvas);
+  DrawStereonet(picture, frame, StereonetLayer::Highlights, canvas);
+}
+
+}  // namespace kelvane

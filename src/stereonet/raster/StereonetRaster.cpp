@@ -1,0 +1,115 @@
+#include "stereonet/raster/StereonetRaster.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QPen>
+#include <QPointF>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cctype>
+
+#include "presentation/AtomicFile.h"
+#include "records/TextLines.h"
+#include "stereonet/StereonetSvg.h"
+
+namespace kelvane {
+namespace {
+
+class PainterCanvas : public StereonetCanvas {
+ public:
+  explicit PainterCanvas(QPainter& painter) : painter_(painter) {}
+
+  void BeginRole(StereonetRole, const StereonetPaint& paint) override {
+    const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
+    painter_.setPen(QPen(colour, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter_.setBrush(paint.filled ? QBrush(colour) : QBrush(Qt::NoBrush));
+  }
+
+  void Path(std::span<const PixelPoint> points, bool closed, int) override {
+    points_.resize(static_cast<qsizetype>(points.size()));
+    std::transform(points.begin(), points.end(), points_.begin(), [](PixelPoint p) { return QPointF(p.x, p.y); });
+    if (closed)
+      painter_.drawPolygon(points_.data(), static_cast<int>(points_.size()));
+    else
+      painter_.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+  }
+
+  void Circle(PixelPoint centre, double radius, int) override {
+    painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
+  }
+
+ private:
+  QPainter& painter_;
+  QVarLengthArray<QPointF, 80> points_;
+};
+
+// The largest picture we render: 16384 x 16384 pixels of 4 bytes is 1 GiB.
+constexpr int MaximumSide = 16384;
+
+std::string LowerExtension(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const auto dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+}  // namespace
+
+void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
+                    StereonetLayer layer) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  PainterCanvas canvas(painter);
+  DrawStereonet(picture, frame, layer, canvas);
+  painter.restore();
+}
+
+QImage RenderStereonet(const StereonetPicture& picture, QSize size) {
+  if (size.isEmpty() || size.width() > MaximumSide || size.height() > MaximumSide) return {};
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const StereonetFrame frame = StereonetFrame::Fit(size.width(), size.height());
+  PaintStereonet(painter, picture, frame, StereonetLayer::Base);
+  PaintStereonet(painter, picture, frame, StereonetLayer::Highlights);
+  return image;
+}
+
+bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes) {
+  const QImage image = RenderStereonet(picture, size);
+  if (image.isNull()) return false;
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return false;
+  bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+  return true;
+}
+
+bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+  std::string bytes;
+  if (!EncodeStereonetPng(picture, size, bytes)) {
+    error = "Cannot write the file " + FileNameOf(path) + ": the picture cannot be drawn at " +
+            std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+    return false;
+  }
+  return WriteFileAtomically(path, bytes, error);
+}
+
+bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+  const std::string extension = LowerExtension(path);
+  if (extension == ".png") return WriteStereonetPng(path, picture, size, error);
+  if (extension == ".svg") {
+    if (size.isEmpty()) {
+      error = "Cannot write the file " + FileNameOf(path) + ": the picture has no size";
+      return false;
+    }
+    return WriteStereonetSvg(path, picture, size.width(), size.height(), error);
+  }
+  error = "Cannot write the file " + FileNameOf(path) + ": the stereonet is written as .svg or .png";
+  return false;
+}
+
+}  // namespace kelvane

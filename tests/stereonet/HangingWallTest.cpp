@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "stereonet/HangingWall.h"
+
+namespace kelvane {
+namespace {
+
+constexpr double NoArrow = -1;
+
+struct Case {
+  double dipDirection, dip, trend, plunge;
+  std::string sense;
+  double expected;  // azimuth, or NoArrow
+};
+
+void ExpectMovement(const Case& c) {
+  SCOPED_TRACE(testing::Message() << "plane " << c.dipDirection << "/" << c.dip << " striae " << c.trend << "/"
+                                  << c.plunge << " sense " << c.sense);
+  const std::optional<double> azimuth = HangingWallAzimuth(c.dipDirection, c.dip, c.trend, c.plunge, c.sense);
+  if (c.expected == NoArrow) {
+    EXPECT_FALSE(azimuth.has_value()) << *azimuth;
+  } else {
+    ASSERT_TRUE(azimuth.has_value());
+    EXPECT_NEAR(*azimuth, c.expected, 1e-4);
+  }
+}
+
+TEST(HangingWallAzimuth, FollowsTheSenseOnDipAndStrikeSlip) {
+  const Case cases[] = {
+      {90, 60, 0, 0, "D", 180},    // dextral: the east block moves south
+      {90, 60, 0, 0, "S", 0},      // sinistral: north
+      {90, 60, 180, 0, "D", 180},  // the same line written from its other end
+      {90, 60, 90, 60, "N", 90},   // normal: down the dip, away from the centre
+      {90, 60, 90, 60, "R", 270},  // reverse: up the dip, toward the centre
+      {90, 60, 270, -60, "N", 90}, // the line written upward
+      {0, 30, 0, 30, "N", 0},
+      {200, 40, 200, 40, "R", 20},
+      {290, 90, 20, 0, "D", 20},   // vertical plane: dextral is dip direction + 90
+      {290, 90, 20, 0, "S", 200},
+  };
+  for (const Case& c : cases) ExpectMovement(c);
+}
+
+TEST(HangingWallAzimuth, FollowsTheNamedEndOfAnObliqueLine) {
+  // 26.5651/37.7612 lies in the plane 90/60, 45 degrees down from the north strike end.
+  const Case cases[] = {
+      {90, 60, 26.5651, 37.7612, "N", 26.5651},  // normal-sinistral
+      {90, 60, 26.5651, 37.7612, "S", 26.5651},
+      {90, 60, 26.5651, 37.7612, "R", 206.5651}, // reverse-dextral
+      {90, 60, 26.5651, 37.7612, "D", 206.5651},
+      {90, 60, 90, 30, "N", 90},                 // a line off the plane still names its ends
+  };
+  for (const Case& c : cases) ExpectMovement(c);
+}
+
+TEST(HangingWallAzimuth, ReadsOnlyTheFirstLetterOfTheSense) {
+  const Case cases[] = {
+      {90, 60, 90, 60, "Normal", 90},   {90, 60, 90, 60, "Reverse fault", 270},
+      {90, 60, 90, 60, "n", NoArrow},   {90, 60, 90, 60, "X", NoArrow},
+      {90, 60, 90, 60, "", NoArrow},    {90, 60, 90, 60, " N", NoArrow},
+  };
+  for (const Case& c : cases) ExpectMovement(c);
+}
+
+TEST(HangingWallAzimuth, GivesNoArrowWhereTheSenseNamesNoEnd) {
+  const Case cases[] = {
+      {90, 60, 90, 60, "D", NoArrow},  // dip slip called dextral
+      {90, 60, 0, 0, "N", NoArrow},    // strike slip called normal
+      {90, 90, 0, 90, "N", NoArrow},   // vertical slip: no horizontal direction
+  };
+  for (const Case& c : cases) ExpectMovement(c);
+}
+
+TEST(HangingWallAzimuth, MovesTheUpperBlockOfAHorizontalPlaneAlongItsStriae) {
+  const Case cases[] = {
+      {30, 0, 30, 0, "N", 30},   {120, 0, 30, 0, "N", 30},  // whatever convention stored the dip direction
+      {30, 0, 30, 0, "R", 210},  {30, 0, 30, 0, "D", NoArrow}, {30, 0, 30, 0, "S", NoArrow},
+  };
+  for (const Case& c : cases) ExpectMovement(c);
+}
+
+}  // namespace
+}  // namespace kelvane
