@@ -1,0 +1,55 @@
+#include "app/HeaderPanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace kelvane {
+
+namespace {
+void Paint(QWidget* widget, const QColor& background, const QColor& text) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Button, background);
+  palette.setColor(QPalette::ButtonText, text);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+// A flat coloured panel with its caption centred, placed inside the band.
+QLabel* ColumnCaption(QWidget* band, const char* name, const QString& text, const QRect& place,
+                      const QColor& background, const QColor& textColour) {
+  auto* caption = new QLabel(text, band);
+  caption->setObjectName(name);
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setGeometry(place);
+  Paint(caption, background, textColour);
+  return caption;
+}
+}  // namespace
+
+HeaderPanel::HeaderPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName("Panel_base");
+  setFixedHeight(40);
+  const QColor teal(0, 128, 128);
+  const QColor white(Qt::white);
+  const QColor windowText = palette().color(QPalette::WindowText);
+  Paint(this, teal, white);
+  ColumnCaption(this, "Panel_original_data", "Original Data", {32, 0, 143, 40}, QColor(255, 255, 0), windowText);
+  ColumnCaption(this, "Panel_reformatted_data", "Reformatted Data", {175, 0, 174, 20}, QColor(128, 0, 0), white);
+  ColumnCaption(this, "Panel4", "Fault Plane", {175, 20, 87, 20}, QColor(128, 128, 0), white);
+  ColumnCaption(this, "Panel5", "Striae", {262, 20, 87, 20}, QColor(0, 128, 0), white);
+
+  CheckBox_projection = new QCheckBox("Projection (azimuth/plunge)", this);
+  CheckBox_projection->setObjectName("CheckBox_projection");
+  CheckBox_projection->setGeometry(360, -4, 161, 29);
+  CheckBox_projection->setChecked(true);
+  Paint(CheckBox_projection, teal, white);
+
+  auto* secondLine = new QLabel("onto Fault Plane", this);
+  secondLine->setObjectName("Label1");
+  secondLine->setGeometry(380, 24, 84, 12);
+  Paint(secondLine, teal, white);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,51 @@
+#include "app/QtUserDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kelvane {
+
+namespace {
+// File systems here tell upper from lower case, so each pattern comes in both.
+const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.prn)",
+                                 "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
+const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
+  if (!remembered.isEmpty()) dialog.selectFile(remembered);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  remembered = dialog.selectedFiles().constFirst();
+  return remembered;
+}
+
+QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
+}  // namespace
+
+QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {}
+
+std::optional<QString> QtUserDialogs::ChooseFileToOpen() {
+  QFileDialog dialog(parent_);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(OpenFilters);
+  return RunFileDialog(dialog, lastOpened_);
+}
+
+std::optional<QString> QtUserDialogs::ChooseFileToSave() {
+  QFileDialog dialog(parent_);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(SaveFilters);
+  dialog.setDefaultSuffix("txt");  // Qt asks before it replaces an existing file.
+  return RunFileDialog(dialog, lastSaved_);
+}
+
+void QtUserDialogs::ShowMessage(const QString& message) {
+  QMessageBox::information(parent_, QStringLiteral("Kelvane"), ScreenText(message));
+}
+
+void QtUserDialogs::ShowError(const QString& message) {
+  QMessageBox::critical(parent_, QStringLiteral("Kelvane"), ScreenText(message));
+}
+
+}  // namespace kelvane

@@ -1,0 +1,240 @@
+#include "app/TFormMain.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/ByteText.h"
+#include "app/GridModel.h"
+#include "app/HeaderPanel.h"
+#include "app/Icons.h"
+#include "app/QtUserDialogs.h"
+#include "app/ResultGridView.h"
+#include "app/StatusPanels.h"
+#include "app/TFormAbout.h"
+#include "presentation/AtomicFile.h"
+#include "presentation/OutputFormats.h"
+
+namespace kelvane {
+
+namespace {
+const QString PluralFilesMessage =
+    QStringLiteral("Plural files were dropped.\r\nThis application accept only one file at a time.");
+
+// The user's regional decimal separator when it is one ASCII character, else '.'.
+char RegionalDecimalSeparator() {
+  const QString separator = QLocale::system().decimalPoint();
+  return separator.size() == 1 && separator.at(0).unicode() < 0x80 ? static_cast<char>(separator.at(0).unicode())
+                                                                   : '.';
+}
+
+QAction* RadioItem(QActionGroup* group, const char* name, const QString& text, bool checked) {
+  auto* action = new QAction(text, group);
+  action->setObjectName(name);
+  action->setCheckable(true);
+  action->setChecked(checked);
+  return action;
+}
+}  // namespace
+
+TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs)
+    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(this)),
+      model_(new GridModel(document_.Grid(), this)) {
+  setObjectName("FormMain");
+  setWindowTitle(" Kelvane");
+  setWindowIcon(IconOf(Picture::Program));
+  setAcceptDrops(true);
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  CreateCentralArea();
+  CreateStatusBar();
+  FormAbout = new TFormAbout(this);
+  resize(566, 394);
+  move(211, 112);
+  StringGrid1->FitColumns(frameGeometry().width());
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::CreateActions() {
+  Open1 = new QAction(IconOf(Picture::Open), " &Open", this);
+  Open1->setShortcut(QKeySequence::Open);
+  connect(Open1, &QAction::triggered, this, &TFormMain::Open1Click);
+  Save1 = new QAction(IconOf(Picture::Save), " &Save", this);
+  Save1->setShortcut(QKeySequence::Save);
+  connect(Save1, &QAction::triggered, this, &TFormMain::Save1Click);
+  Exit1 = new QAction(IconOf(Picture::Exit), "E&xit", this);
+  Exit1->setShortcut(QKeySequence::Quit);
+  connect(Exit1, &QAction::triggered, this, &TFormMain::Exit1Click);
+
+  auto* precision = new QActionGroup(this);
+  Integer1 = RadioItem(precision, "Integer1", "&Integer", false);
+  Float1 = RadioItem(precision, "Float1", "&Float", true);
+  auto* convention = new QActionGroup(this);
+  OptionDD = RadioItem(convention, "OptionDD", "&Dip Direction", true);
+  OptionRHR = RadioItem(convention, "OptionRHR", "&Right-Hand Rule", false);
+  OptionLHR = RadioItem(convention, "OptionLHR", "&Left-Hand Rule", false);
+  OptionDD->setIcon(IconOf(Picture::DipDirection));
+  OptionRHR->setIcon(IconOf(Picture::RightHandRule));
+  OptionLHR->setIcon(IconOf(Picture::LeftHandRule));
+  for (QAction* option : {Integer1, Float1, OptionDD, OptionRHR, OptionLHR})
+    connect(option, &QAction::triggered, this, &TFormMain::OptionClick);
+
+  OptionAbout = new QAction("&About", this);
+  connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
+
+  for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"}})
+    action->setObjectName(name);
+}
+
+void TFormMain::CreateMenus() {
+  QMenu* File1 = menuBar()->addMenu("&File");
+  File1->addAction(Open1);
+  File1->addAction(Save1);
+  File1->addSeparator();
+  File1->addAction(Exit1);
+
+  QMenu* Edit1 = menuBar()->addMenu("&Edit");
+  Edit1->menuAction()->setEnabled(false);
+
+  QMenu* OptionDigit = menuBar()->addMenu("&Option");
+  QMenu* OptionPrec = OptionDigit->addMenu("Integer &or Float");
+  OptionPrec->addActions({Integer1, Float1});
+  QMenu* OptionFO = OptionDigit->addMenu("&Fault Orientation");
+  OptionFO->addActions({OptionDD, OptionRHR, OptionLHR});
+
+  QMenu* Help2 = menuBar()->addMenu("&Help");
+  Help2->addAction(OptionAbout);
+}
+
+void TFormMain::CreateToolBar() {
+  ToolBar1 = addToolBar("ToolBar1");
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setIconSize({16, 16});
+  ToolBar1->setFixedHeight(29);
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar1->addAction(Open1);
+  ToolBar1->addAction(Save1);
+}
+
+void TFormMain::CreateCentralArea() {
+  auto* client = new QWidget(this);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  Panel_base = new HeaderPanel(client);
+  column->addWidget(Panel_base);
+
+  centralArea_ = new QSplitter(Qt::Horizontal, client);
+  centralArea_->setObjectName("CentralArea");
+  centralArea_->setChildrenCollapsible(false);
+  StringGrid1 = new ResultGridView(centralArea_);
+  StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setModel(model_);
+  centralArea_->addWidget(StringGrid1);
+  column->addWidget(centralArea_, 1);
+  setCentralWidget(client);
+}
+
+void TFormMain::CreateStatusBar() {
+  auto* StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setFixedHeight(19);
+  StatusBar1->setContentsMargins(0, 0, 0, 0);
+  status_ = new StatusPanels(StatusBar1);
+  StatusBar1->addWidget(status_, 1);
+  status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+  setStatusBar(StatusBar1);
+}
+
+Options TFormMain::CurrentOptions() const {
+  Options options;
+  if (Integer1->isChecked()) options.precision = Precision::Integer;
+  if (Float1->isChecked()) options.precision = Precision::Float;
+  if (OptionRHR->isChecked()) options.convention = OrientationConvention::RightHandRule;
+  if (OptionLHR->isChecked()) options.convention = OrientationConvention::LeftHandRule;
+  options.projectStriae = Panel_base->ProjectionCheckBox()->isChecked();
+  options.decimalSeparator = RegionalDecimalSeparator();
+  return options;
+}
+
+void TFormMain::LoadFile(const QString& path) {
+  const Options options = CurrentOptions();
+  LoadOutcome outcome;
+  model_->Reset([&] {
+    outcome = document_.Load(BytesFromPath(path), options, [this](int position) { status_->ShowProgress(position); });
+  });
+  if (!outcome.Loaded()) {
+    dialogs_->ShowMessage(TextFromBytes(outcome.message));
+    return;
+  }
+  status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
+  status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+}
+
+void TFormMain::Save1Click() {
+  const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
+  if (!chosen) return;
+  const std::string path = BytesFromPath(*chosen);
+  std::string error;
+  if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
+    dialogs_->ShowError(TextFromBytes(error));
+}
+
+void TFormMain::Open1Click() {
+  status_->ShowProgress(0);
+  if (const std::optional<QString> chosen = dialogs_->ChooseFileToOpen()) LoadFile(*chosen);
+}
+
+void TFormMain::Exit1Click() { QApplication::quit(); }
+
+void TFormMain::OptionAboutClick() {
+  if (!FormAbout->isVisible()) FormAbout->show();
+}
+
+void TFormMain::OptionClick() {
+  const Options options = CurrentOptions();
+  model_->Reset([&] { document_.Redisplay(options); });
+}
+
+// FormResize: the Remark column follows the window's outer width.
+void TFormMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  StringGrid1->FitColumns(frameGeometry().width());
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// The drop is finished at once; the load runs right after it, so the
+// desktop's drag does not wait on a load or a message box.
+void TFormMain::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty()) return;
+  event->acceptProposedAction();
+  QMetaObject::invokeMethod(this, [this, urls] { FilesDropped(urls); }, Qt::QueuedConnection);
+}
+
+void TFormMain::FilesDropped(const QList<QUrl>& urls) {
+  if (urls.size() > 1) {
+    dialogs_->ShowMessage(PluralFilesMessage);
+    return;
+  }
+  const QUrl& url = urls.constFirst();
+  LoadFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+}  // namespace kelvane

@@ -1,0 +1,71 @@
+// The modeless About window, Exit, and the top-level error box.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "WindowFixture.h"
+#include "app/KelvaneApplication.h"
+#include "app/TFormAbout.h"
+
+namespace kelvane {
+namespace {
+
+using AboutAndExitTest = WindowFixture;
+
+TEST_F(AboutAndExitTest, AboutShowsSixLinesModelessAndHidesOnOkOrCloseBox) {
+  window->show();
+  TFormAbout* about = window->About();
+  window->OptionAbout->trigger();
+  ASSERT_TRUE(about->isVisible());
+  EXPECT_FALSE(about->isModal());
+  EXPECT_EQ(about->windowTitle(), "Form_About");
+  const QStringList lines = about->Lines();
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(lines[0], "Kelvane (ver. 2.2)");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_TRUE(lines.join(' ').contains("Kelvane developers"));
+
+  window->OptionAbout->trigger();  // already showing: nothing happens
+  EXPECT_TRUE(about->isVisible());
+  about->OkButton()->click();
+  EXPECT_FALSE(about->isVisible());
+
+  window->OptionAbout->trigger();
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->Lines(), lines);
+  about->close();  // the close box
+  EXPECT_FALSE(about->isVisible());
+}
+
+TEST_F(AboutAndExitTest, ExitEndsTheProgramWhileAboutShows) {
+  window->show();
+  bool aboutWasShowing = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    window->OptionAbout->trigger();
+    aboutWasShowing = window->About()->isVisible();
+    window->Exit1->trigger();
+  });
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a watchdog, should Exit fail
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(aboutWasShowing);
+}
+
+// An object whose event handling fails as a run-time error would.
+class FailingObject : public QObject {
+ public:
+  bool event(QEvent*) override { throw std::runtime_error("Disk full"); }
+};
+
+TEST_F(AboutAndExitTest, EscapedErrorReachesTheErrorBoxAndTheProgramGoesOn) {
+  auto* application = static_cast<KelvaneApplication*>(QApplication::instance());
+  QStringList shown;
+  application->SetErrorReport([&](const QString& message) { shown << message; });
+  FailingObject failing;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QApplication::sendEvent(&failing, &event));
+  EXPECT_EQ(shown, QStringList({"Disk full"}));
+}
+
+}  // namespace
+}  // namespace kelvane

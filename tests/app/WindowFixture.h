@@ -1,0 +1,58 @@
+#pragma once
+// A fresh main window with scripted dialogs and a folder for its files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "FakeDialogs.h"
+#include "app/GridModel.h"
+#include "app/StatusPanels.h"
+#include "app/TFormMain.h"
+
+namespace kelvane {
+
+class WindowFixture : public testing::Test {
+ protected:
+  WindowFixture() { FreshWindow(); }
+
+  void FreshWindow() {
+    window.reset();
+    auto fake = std::make_unique<FakeDialogs>();
+    dialogs = fake.get();
+    window = std::make_unique<TFormMain>(std::move(fake));
+  }
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+  }
+
+  // The text the grid view shows in grid cell (column, row), header row and row numbers included.
+  QString Shown(int column, int row) const {
+    const GridModel* model = window->Model();
+    if (row == 0) return model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (column == 0) return model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
+    return model->index(row - 1, column - 1).data().toString();
+  }
+
+  QString Panel(int panel) const { return window->Status()->PanelText(panel); }
+
+  QTemporaryDir folder;
+  FakeDialogs* dialogs;
+  std::unique_ptr<TFormMain> window;
+};
+
+}  // namespace kelvane
