@@ -15,10 +15,21 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
-    "                       [--no-projection] [--decimal-separator C] [-o OUTPUT] INPUT\n"
-    "Converts a fault-slip text file as Kelvane's File > Open does and writes what File > Save\n"
-    "would write: a TAB-separated table, or the fault-slip data file for --format mvx or an\n"
-    "OUTPUT ending in .mvx. INPUT - reads standard input; no -o (or -o -) writes standard output.\n";
+    "                       [--no-projection] [--decimal-separator C] [-o OUTPUT] INPUT\n";
+
+constexpr const char* Help =
+    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
+    "  --format table|mvx       the TAB-separated table (the default), or the fault-slip\n"
+    "                           data file, which an OUTPUT ending in .mvx also chooses\n"
+    "  --precision int|float    angles in whole degrees, or with one decimal (the default)\n"
+    "  --convention dd|rhr|lhr  the plane's azimuth as its dip direction (the default), or\n"
+    "                           its strike by the right-hand or left-hand rule\n"
+    "  --no-projection          keep trend/plunge striae as measured instead of projecting\n"
+    "                           them onto the fault plane\n"
+    "  --decimal-separator C    the decimal separator of angles and of trend/plunge\n"
+    "                           numbers (default: the environment's LC_NUMERIC)\n"
+    "  -o OUTPUT                the file to write; without it, or with -, standard output\n"
+    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
 
 struct Invocation {
   Options options;
@@ -105,14 +116,14 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
 int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") {
-      out << Usage;
+      out << Usage << Help;
       return 0;
     }
   }
   std::string problem;
   const auto call = Parse(arguments, problem);
   if (!call) {
-    err << "kelvane-convert: " << problem << '\n' << Usage;
+    err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
     return 2;
   }
   FaultDocument document;
