@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 
 namespace kelvane {
 
@@ -42,13 +43,14 @@ HeaderPanel::HeaderPanel(QWidget* parent) : QWidget(parent) {
 
   CheckBox_projection = new QCheckBox("Projection (azimuth/plunge)", this);
   CheckBox_projection->setObjectName("CheckBox_projection");
-  CheckBox_projection->setGeometry(360, -4, 161, 29);
+  // Where the substitute font runs wider than the original, widen rather than clip.
+  CheckBox_projection->setGeometry(360, -4, std::max(161, CheckBox_projection->sizeHint().width()), 29);
   CheckBox_projection->setChecked(true);
   Paint(CheckBox_projection, teal, white);
 
   auto* secondLine = new QLabel("onto Fault Plane", this);
   secondLine->setObjectName("Label1");
-  secondLine->setGeometry(380, 24, 84, 12);
+  secondLine->setGeometry(380, 24, std::max(84, secondLine->sizeHint().width()), 12);
   Paint(secondLine, teal, white);
 }
 

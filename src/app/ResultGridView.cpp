@@ -35,9 +35,12 @@ ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent) {
   setCornerButtonEnabled(false);
   FixSections(horizontalHeader());
   FixSections(verticalHeader());
-  horizontalHeader()->setFixedHeight(RowHeight);
-  verticalHeader()->setDefaultSectionSize(RowHeight);
-  verticalHeader()->setFixedWidth(FixedWidths[0]);
+  horizontalHeader()->setFixedHeight(RowHeight + GridLineWidth);
+  verticalHeader()->setDefaultSectionSize(RowHeight + GridLineWidth);
+  verticalHeader()->setFixedWidth(FixedWidths[0] + GridLineWidth);
+  // A 2-pixel sunken border, so that the columns start where the header band's captions do.
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(2);
   // The fixed cells in the button-face colour with grid lines, as in a string grid.
   setStyleSheet(
       "QHeaderView::section { background-color: palette(button); color: palette(window-text);"
@@ -46,15 +49,15 @@ ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent) {
 }
 
 void ResultGridView::FitColumns(int windowWidth) {
-  verticalHeader()->setFixedWidth(FixedWidths[0]);
-  for (int gridColumn = 1; gridColumn < 8; ++gridColumn) setColumnWidth(gridColumn - 1, FixedWidths[gridColumn]);
+  for (int gridColumn = 1; gridColumn < 8; ++gridColumn)
+    setColumnWidth(gridColumn - 1, FixedWidths[gridColumn] + GridLineWidth);
   int sum = 0;
   for (int gridColumn = 0; gridColumn < 8; ++gridColumn) sum += GridColumnWidth(gridColumn);
-  setColumnWidth(7, std::max(windowWidth - sum, MinimumRemarkWidth));
+  setColumnWidth(7, std::max(windowWidth - sum, MinimumRemarkWidth) + GridLineWidth);
 }
 
 int ResultGridView::GridColumnWidth(int gridColumn) const {
-  return gridColumn == 0 ? verticalHeader()->width() : columnWidth(gridColumn - 1);
+  return (gridColumn == 0 ? verticalHeader()->width() : columnWidth(gridColumn - 1)) - GridLineWidth;
 }
 
 }  // namespace kelvane

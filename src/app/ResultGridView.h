@@ -10,9 +10,12 @@ namespace kelvane {
 class ResultGridView : public QTableView {
   Q_OBJECT
  public:
-  // Widths of grid columns 0 (the row numbers) to 7, in pixels.
+  // Widths of grid columns 0 (the row numbers) to 7, in pixels. As in a
+  // string grid, a width and a height leave out the 1-pixel grid line that
+  // follows each cell; a Qt section holds both, so it is one pixel larger.
   static constexpr int FixedWidths[8] = {30, 80, 60, 45, 40, 45, 40, 38};
   static constexpr int RowHeight = 20;
+  static constexpr int GridLineWidth = 1;
   static constexpr int MinimumRemarkWidth = 500;
 
   explicit ResultGridView(QWidget* parent = nullptr);

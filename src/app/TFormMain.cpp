@@ -64,7 +64,8 @@ TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs)
   StringGrid1->FitColumns(frameGeometry().width());
 }
 
-TFormMain::~TFormMain() = default;
+// The views read the document's grid, so they go before it does.
+TFormMain::~TFormMain() { delete centralWidget(); }
 
 void TFormMain::CreateActions() {
   Open1 = new QAction(IconOf(Picture::Open), " &Open", this);

@@ -86,10 +86,32 @@ TEST_F(StartUpTest, HeaderBandCaptionsStandOverTheirColumns) {
     auto* label = window->Header()->findChild<QLabel*>(caption.name);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), caption.text);
-    EXPECT_EQ(label->geometry(), caption.place);
+    EXPECT_EQ(label->pos(), caption.place.topLeft());
+    EXPECT_GE(label->width(), caption.place.width());
+    EXPECT_EQ(label->height(), caption.place.height());
     EXPECT_EQ(label->palette().color(QPalette::Window), caption.colour);
   }
   EXPECT_EQ(window->Header()->height(), 40);
+}
+
+TEST_F(StartUpTest, ColumnCaptionsStandOverTheirGridColumns) {
+  window->show();
+  ResultGridView* grid = window->GridView();
+  // Where grid column `column` starts, in the window's coordinates.
+  auto start = [&](int column) {
+    return grid->viewport()->mapTo(window.get(), QPoint(grid->columnViewportPosition(column - 1), 0)).x();
+  };
+  const struct {
+    const char* name;
+    int first, last;
+  } captions[] = {{"Panel_original_data", 1, 2}, {"Panel_reformatted_data", 3, 6}, {"Panel4", 3, 4}, {"Panel5", 5, 6}};
+  for (const auto& caption : captions) {
+    SCOPED_TRACE(caption.name);
+    const QWidget* label = window->Header()->findChild<QLabel*>(caption.name);
+    const int left = label->mapTo(window.get(), QPoint(0, 0)).x();
+    EXPECT_LE(std::abs(left - start(caption.first)), 1);  // at most the grid line before the column
+    EXPECT_EQ(left + label->width(), start(caption.last + 1));
+  }
   EXPECT_EQ(window->Header()->palette().color(QPalette::Window), QColor(0, 128, 128));
 }
 
@@ -102,7 +124,7 @@ TEST_F(StartUpTest, GridShowsHeaderTextsAndTwentyNumberedEmptyRows) {
     EXPECT_EQ(Shown(0, row), QString::number(row));
     for (int column = 1; column <= 8; ++column) EXPECT_EQ(Shown(column, row), "");
   }
-  EXPECT_EQ(window->GridView()->verticalHeader()->defaultSectionSize(), 20);
+  EXPECT_EQ(window->GridView()->rowHeight(0), ResultGridView::RowHeight + ResultGridView::GridLineWidth);
   EXPECT_EQ(window->GridView()->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(window->GridView()->selectionMode(), QAbstractItemView::ContiguousSelection);
   const QFontMetrics metrics(window->GridView()->font());  // fixed pitch: every letter as wide as any other

@@ -1,0 +1,32 @@
+// Writes the README's two pictures of the window: at start-up, and with a
+// file loaded. `kelvane_screenshots FOLDER SAMPLE` (run offscreen).
+
+#include <QApplication>
+#include <QFont>
+#include <QPixmap>
+#include <cstdio>
+
+#include "app/TFormMain.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: kelvane_screenshots FOLDER SAMPLE\n");
+    return 2;
+  }
+  QFont font;
+  font.setFamilies({"Arial", "Liberation Sans"});
+  font.setPixelSize(12);
+  QApplication::setFont(font);
+
+  kelvane::TFormMain window;
+  window.show();
+  QApplication::processEvents();
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  bool saved = window.grab().save(folder + "/start-up.png");
+  window.LoadFile(QString::fromLocal8Bit(argv[2]));
+  QApplication::processEvents();
+  saved = window.grab().save(folder + "/sample-loaded.png") && saved;
+  return saved ? 0 : 1;
+}
