@@ -17,18 +17,22 @@ struct RoleStyle {
   StereonetRole role;
   std::string_view name;
   StereonetPaint paint;  // at the design radius
+  // Hairlines stay one pixel wide at any size: thousands of curves would
+  // otherwise blacken a large picture, and raster painters draw lines of
+  // one pixel many times faster than wider ones.
+  bool hairline;
 };
 
 constexpr RoleStyle Styles[] = {
-    {StereonetRole::Net, "net", {0xB4B4B4, 0.5, false}},
-    {StereonetRole::Primitive, "primitive", {0x000000, 1.5, false}},
-    {StereonetRole::NorthMark, "north", {0x000000, 1.5, false}},
-    {StereonetRole::Plane, "plane", {0x1F4E9A, 0.8, false}},
-    {StereonetRole::Striae, "striae", {0xC62828, 0.5, true}},
-    {StereonetRole::Movement, "movement", {0x000000, 1.0, true}},
-    {StereonetRole::HighlightedPlane, "plane-highlight", {0xFF8C00, 2.0, false}},
-    {StereonetRole::HighlightedStriae, "striae-highlight", {0xFF8C00, 0.5, true}},
-    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 1.5, true}},
+    {StereonetRole::Net, "net", {0xC8C8C8, 1.0, false}, true},
+    {StereonetRole::Primitive, "primitive", {0x000000, 1.5, false}, false},
+    {StereonetRole::NorthMark, "north", {0x000000, 1.5, false}, false},
+    {StereonetRole::Plane, "plane", {0x1F4E9A, 1.0, false}, true},
+    {StereonetRole::Striae, "striae", {0xC62828, 1.0, true}, true},
+    {StereonetRole::Movement, "movement", {0x000000, 1.0, true}, true},
+    {StereonetRole::HighlightedPlane, "plane-highlight", {0xFF8C00, 2.0, false}, false},
+    {StereonetRole::HighlightedStriae, "striae-highlight", {0xFF8C00, 1.0, true}, false},
+    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 1.5, true}, false},
 };
 
 constexpr bool StylesFollowRoleOrder() {
@@ -51,8 +55,9 @@ class Drawer {
       : frame_(frame), canvas_(canvas), scale_(frame.radius / DesignRadius) {}
 
   void Begin(StereonetRole role) {
-    StereonetPaint paint = StyleOf(role).paint;
-    paint.width *= scale_;
+    const RoleStyle& style = StyleOf(role);
+    StereonetPaint paint = style.paint;
+    if (!style.hairline) paint.width *= scale_;
     canvas_.BeginRole(role, paint);
   }
 

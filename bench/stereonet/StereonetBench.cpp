@@ -1,0 +1,110 @@
+// Time to build and draw the stereonet of the largest file the program
+// loads: 32,766 records that mix every notation and sense.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "records/FaultDocument.h"
+#include "stereonet/StereonetSvg.h"
+#include "stereonet/raster/StereonetRaster.h"
+
+namespace kelvane {
+namespace {
+
+std::string GeneratedLine(int i) {
+  static const char* const planes[] = {"NS60E", "EW30N", "N30E60SE", "N20EV", "S45W30NW", "NS85W", "H"};
+  static const char* const senses[] = {"N", "R", "D", "S", "X"};
+  const char* plane = planes[i % 7];
+  std::string striae;
+  if (plane[0] == 'H') {
+    striae = "AN" + std::to_string(i % 90) + "E";
+  } else {
+    switch (i % 4) {
+      case 0: striae = std::to_string(i % 360) + "/" + std::to_string(i % 60); break;
+      case 1: striae = "R" + std::to_string(i % 91) + "N"; break;
+      case 2: striae = "P" + std::to_string(i % 30) + "S"; break;
+      default: striae = "AN" + std::to_string(i % 80) + "E"; break;
+    }
+  }
+  return std::string(plane) + " " + striae + " " + senses[i % 5] + " # generated " + std::to_string(i);
+}
+
+// Loaded once: the load itself is measured by the core's benchmark.
+const FaultDocument& LargeDocument() {
+  static const FaultDocument document = [] {
+    const auto path = std::filesystem::temp_directory_path() / "kelvane-stereonet-bench.txt";
+    {
+      std::ofstream out(path, std::ios::binary);
+      for (int i = 0; i < MaximumLines; ++i) out << GeneratedLine(i) << "\r\n";
+    }
+    FaultDocument loaded;
+    loaded.Load(path.string(), Options{});
+    std::filesystem::remove(path);
+    return loaded;
+  }();
+  return document;
+}
+
+StereonetPicture LargePicture() {
+  const FaultDocument& document = LargeDocument();
+  return StereonetPicture(document.Records(), document.FaultCount(), {});
+}
+
+void BuildPicture(benchmark::State& state) {
+  const FaultDocument& document = LargeDocument();
+  for (auto _ : state) {
+    StereonetPicture picture(document.Records(), document.FaultCount(), {});
+    benchmark::DoNotOptimize(picture);
+  }
+  state.SetItemsProcessed(state.iterations() * document.FaultCount());
+}
+BENCHMARK(BuildPicture)->Unit(benchmark::kMillisecond);
+
+// What a view does on a resize: paint the base layer into a fresh image.
+void RenderImage(benchmark::State& state) {
+  const StereonetPicture picture = LargePicture();
+  const int side = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(RenderStereonet(picture, QSize(side, side)));
+}
+BENCHMARK(RenderImage)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+
+// Build and render together: a load followed by the first paint.
+void BuildAndRender(benchmark::State& state) {
+  const FaultDocument& document = LargeDocument();
+  for (auto _ : state) {
+    const StereonetPicture picture(document.Records(), document.FaultCount(), {});
+    benchmark::DoNotOptimize(RenderStereonet(picture, QSize(600, 600)));
+  }
+}
+BENCHMARK(BuildAndRender)->Unit(benchmark::kMillisecond);
+
+void WriteSvgText(benchmark::State& state) {
+  const StereonetPicture picture = LargePicture();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = StereonetSvg(picture, 800, 800).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(WriteSvgText)->Unit(benchmark::kMillisecond);
+
+void EncodePng(benchmark::State& state) {
+  const StereonetPicture picture = LargePicture();
+  std::string bytes;
+  for (auto _ : state) EncodeStereonetPng(picture, QSize(800, 800), bytes);
+}
+BENCHMARK(EncodePng)->Unit(benchmark::kMillisecond);
+
+// A click in the view: the nearest of all records.
+void FindRecordNear(benchmark::State& state) {
+  const StereonetPicture picture = LargePicture();
+  for (auto _ : state) benchmark::DoNotOptimize(picture.RecordNear({0.3f, -0.2f}, 0.02));
+}
+BENCHMARK(FindRecordNear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvane
+
+BENCHMARK_MAIN();
