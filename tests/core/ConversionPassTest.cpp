@@ -63,6 +63,8 @@ TEST(ConvertRecords, NotesInFrontOfTheRemark) {
       {Record("H", "", "N"), "! Error in striae #c", true, false},
       {Record("H", "30/40", "N"), "! Error in striae #c", true, false},
       {Record("H", "AN30E", "N"), "#c", true, true},
+      {Record("H", "XN30E", "N"), "#c", true, true},  // read as an azimuth whatever its first letter
+      {Record("H", "R30N", "N"), "! Error in striae #c", true, false},
       {Record("H", "AN30E", "r"), "#c", true, true},
       {Record("H", "AN30E", "n"), "#c", true, true},
       {Record("H", "AN30E", "Normal"), "! Error in sense #c", true, true},

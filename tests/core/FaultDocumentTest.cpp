@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TemporaryFolder.h"
+#include "presentation/OutputFormats.h"
 #include "records/FaultDocument.h"
 
 namespace kelvane {
@@ -172,6 +173,17 @@ TEST_F(FaultDocumentLoad, BadTrendPlungeDoesNotEndTheLoad) {
   EXPECT_EQ(grid.Cell(8, 1), "#typo");
   EXPECT_EQ(grid.Cell(1, 2), "EW30N");
   EXPECT_NE(grid.Cell(5, 2), "?");
+}
+
+TEST_F(FaultDocumentLoad, SavedGridFollowsTheDisplayOptions) {
+  ASSERT_TRUE(Load(folder_.Write("site.txt", "N30E60S R30N N #a\nXX R30N S\n")).Loaded());
+  Options strikeAsInteger;
+  strikeAsInteger.precision = Precision::Integer;
+  strikeAsInteger.convention = OrientationConvention::RightHandRule;
+  document_.Redisplay(strikeAsInteger);
+  EXPECT_EQ(FormatGrid(document_.Grid(), OutputFormat::FaultSlipData), "210  60  46  26  N\r\n?  ?  ?  ?  S\r\n");
+  EXPECT_EQ(FormatGrid(document_.Grid(), OutputFormat::TextTable),
+            "N30E60S\tR30N\t210\t60\t46\t26\tN\t#a\r\nXX\tR30N\t?\t?\t?\t?\tS\t\r\n");
 }
 
 TEST(FaultDocument, StartsWithTheStartUpGrid) {
