@@ -100,7 +100,9 @@ std::optional<long double> ReadNumber(std::string_view text) {
   // A lone sign is not a number; anything else needs at least one of the parts.
   if (integerDigits == 0 && !point && !exponentStart) return std::nullopt;
   if (!scan.TakeExponent(number, true) || !scan.AtEnd()) return std::nullopt;
-  return number.Value();
+  const long double value = number.Value();
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::optional<long double> ConvertToNumber(std::string_view text, char decimalSeparator) {

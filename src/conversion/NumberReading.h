@@ -10,7 +10,8 @@ namespace kelvane {
 // Strict reading of a number inside a plane, rake, plunge or azimuth token:
 // [spaces] [+|-] digits* [. digits*] [(E|e) [+|-] digits+], nothing after.
 // The point is always '.'. A lone point reads as 0 and "E5" as 0; an empty
-// text, blanks only or a lone sign are not numbers.
+// text, blanks only or a lone sign are not numbers, nor are values beyond
+// extended range ("1E5000").
 std::optional<long double> ReadNumber(std::string_view text);
 
 // Lenient reading of a trend/plunge part: blanks (spaces only) around the
