@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GridTexts.h"
 #include "TemporaryFolder.h"
 #include "presentation/OutputFormats.h"
 #include "records/FaultDocument.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Everything a refused load must leave as it was.
 struct DocumentState {
-  std::vector<std::vector<std::string>> cells;
+  std::vector<Row> rows;
   int faultCount;
   std::vector<std::string> planes;
   std::string fileName, faultCountText;
@@ -21,12 +22,7 @@ struct DocumentState {
 
 DocumentState StateOf(const FaultDocument& document) {
   DocumentState state{{}, document.FaultCount(), {}, document.LoadedFileName(), document.FaultCountText()};
-  const ResultGrid& grid = document.Grid();
-  for (int row = 0; row < grid.RowCount(); ++row) {
-    std::vector<std::string> cells;
-    for (int column = 0; column < ResultGrid::ColumnCount; ++column) cells.push_back(grid.Cell(column, row));
-    state.cells.push_back(cells);
-  }
+  for (int row = 0; row < document.Grid().RowCount(); ++row) state.rows.push_back(RowTexts(document.Grid(), row));
   for (const Tdata& record : document.Records()) state.planes.push_back(record.PlaneText);
   return state;
 }
@@ -64,14 +60,12 @@ TEST_F(FaultDocumentLoad, RunsTheStagesInOrder) {
   EXPECT_EQ(document_.LoadedFileName(), "site.txt");
   EXPECT_TRUE(document_.LoadedLines().empty());
   const ResultGrid& grid = document_.Grid();
-  EXPECT_EQ(grid.RowCount(), 5);
-  EXPECT_EQ(grid.Cell(0, 1), "1");
-  EXPECT_EQ(grid.Cell(3, 1), "90.0");
-  EXPECT_EQ(grid.Cell(5, 1), "26.6");
-  EXPECT_EQ(grid.Cell(8, 1), "#one");
-  EXPECT_EQ(grid.Cell(3, 2), "90.0");
-  EXPECT_EQ(grid.Cell(8, 2), "Misfit=0.6 ! Error in sense ");
-  EXPECT_EQ(grid.Cell(0, 3), "");
+  ASSERT_EQ(grid.RowCount(), 5);
+  EXPECT_EQ(RowTexts(grid, 1), (Row{"1", "NS30E", "R30N", "90.0", "30.0", "26.6", "14.5", "N", "#one"}));
+  EXPECT_EQ(RowTexts(grid, 2),
+            (Row{"2", "NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "X", "Misfit=0.6 ! Error in sense "}));
+  EXPECT_EQ(RowTexts(grid, 3), Row(9));
+  EXPECT_EQ(RowTexts(grid, 4), Row(9));
 }
 
 TEST_F(FaultDocumentLoad, OptionsApplyToTheLoad) {
@@ -81,17 +75,14 @@ TEST_F(FaultDocumentLoad, OptionsApplyToTheLoad) {
   options.projectStriae = false;
   ASSERT_TRUE(Load(folder_.Write("site.txt", "NS60E 30/40 N\nH AN30E N\n"), options).Loaded());
   const ResultGrid& grid = document_.Grid();
-  EXPECT_EQ(grid.Cell(3, 1), "180");
-  EXPECT_EQ(grid.Cell(5, 1), "30");
-  EXPECT_EQ(grid.Cell(6, 1), "40");
-  EXPECT_EQ(grid.Cell(8, 1), "Misfit=1 ");
+  EXPECT_EQ(RowTexts(grid, 1), (Row{"1", "NS60E", "30/40", "180", "60", "30", "40", "N", "Misfit=1 "}));
   // A horizontal plane's azimuth is derived at load time and shifted again when shown.
-  EXPECT_EQ(grid.Cell(3, 2), "210");
+  EXPECT_EQ(RowTexts(grid, 2), (Row{"2", "H", "AN30E", "210", "0", "30", "0", "N", ""}));
 
+  // The misfit note keeps the precision of the load.
   document_.Redisplay(Options{});
-  EXPECT_EQ(grid.Cell(3, 1), "90.0");
-  EXPECT_EQ(grid.Cell(3, 2), "120.0");
-  EXPECT_EQ(grid.Cell(8, 1), "Misfit=1 ");
+  EXPECT_EQ(RowTexts(grid, 1), (Row{"1", "NS60E", "30/40", "90.0", "60.0", "30.0", "40.0", "N", "Misfit=1 "}));
+  EXPECT_EQ(RowTexts(grid, 2), (Row{"2", "H", "AN30E", "120.0", "0.0", "30.0", "0.0", "N", ""}));
 }
 
 TEST_F(FaultDocumentLoad, CannotOpenChangesNothing) {
@@ -145,9 +136,7 @@ TEST_F(FaultDocumentLoad, NothingOfAnEarlierFileSurvives) {
   const ResultGrid& grid = document_.Grid();
   ASSERT_EQ(grid.RowCount(), 5);
   EXPECT_EQ(grid.Cell(1, 1), "EW30N");
-  for (int row = 2; row < grid.RowCount(); ++row)
-    for (int column = 0; column < ResultGrid::ColumnCount; ++column)
-      EXPECT_EQ(grid.Cell(column, row), "") << column << "," << row;
+  for (int row = 2; row < grid.RowCount(); ++row) EXPECT_EQ(RowTexts(grid, row), Row(9)) << row;
 }
 
 TEST_F(FaultDocumentLoad, EmptyFileAndCommentsOnly) {
@@ -166,13 +155,10 @@ TEST_F(FaultDocumentLoad, EmptyFileAndCommentsOnly) {
 }
 
 TEST_F(FaultDocumentLoad, BadTrendPlungeDoesNotEndTheLoad) {
-  ASSERT_TRUE(Load(folder_.Write("typo.txt", "NS60E 3O/40 N #typo\nEW30N R30E N\n")).Loaded());
+  ASSERT_TRUE(Load(folder_.Write("typo.txt", "NS60E 3O/40 N #typo\nNS30E R30N N\n")).Loaded());
   const ResultGrid& grid = document_.Grid();
-  EXPECT_EQ(grid.Cell(3, 1), "90.0");
-  EXPECT_EQ(grid.Cell(5, 1), "?");
-  EXPECT_EQ(grid.Cell(8, 1), "#typo");
-  EXPECT_EQ(grid.Cell(1, 2), "EW30N");
-  EXPECT_NE(grid.Cell(5, 2), "?");
+  EXPECT_EQ(RowTexts(grid, 1), (Row{"1", "NS60E", "3O/40", "90.0", "60.0", "?", "?", "N", "#typo"}));
+  EXPECT_EQ(RowTexts(grid, 2), (Row{"2", "NS30E", "R30N", "90.0", "30.0", "26.6", "14.5", "N", ""}));
 }
 
 TEST_F(FaultDocumentLoad, SavedGridFollowsTheDisplayOptions) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "conversion/Letters.h"
 #include "conversion/PlaneNotations.h"
 
 namespace kelvane {
@@ -57,6 +58,15 @@ TEST(PlaneNotations, Unreadable) {
                           "NS-1E",   "NXYEV",    "N30X60S",  "N30E60",   "N30E6OS",  "N30E60X", "EW1000N",
                           "N"};
   for (const char* token : tokens) ExpectUnreadable(token);
+}
+
+TEST(PlaneNotations, LetterTestCountsAsciiLettersOnly) {
+  // Bytes from 128 up are never letters, whatever a code page says of them.
+  int letters = 0;
+  for (int byte = 0; byte < 256; ++byte) letters += IsLetter(static_cast<char>(byte)) ? 1 : 0;
+  EXPECT_EQ(letters, 52);
+  EXPECT_FALSE(IsLetter('\xC9'));
+  EXPECT_FALSE(IsLetter('\0'));
 }
 
 TEST(PlaneNotations, ReadersCanBeCalledDirectly) {

@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
+#include "GridTexts.h"
 #include "presentation/ShowRecords.h"
 
 namespace kelvane {
 namespace {
 
-using Row = std::vector<std::string>;
-
-// Columns 1 to 8 of a grid row.
-Row RowTexts(const ResultGrid& grid, int row) {
-  Row texts;
-  for (int column = 1; column < ResultGrid::ColumnCount; ++column) texts.push_back(grid.Cell(column, row));
-  return texts;
-}
+// Columns 1 to 8: what the display pass writes.
+Row DataTexts(const ResultGrid& grid, int row) { return RowTexts(grid, row, 1); }
 
 Tdata Converted(const char* plane, float dipDirection, float dip, bool planeValid, float trend, float plunge,
                 bool striaeValid, const char* sense = "N", const char* remark = "#r") {
@@ -49,7 +41,7 @@ void ExpectShown(const Tdata& record, const Options& options, const Row& expecte
   RecordTable records{Tdata{}, record};
   ResultGrid grid;
   ShowRecords(records, 1, options, grid);
-  EXPECT_EQ(RowTexts(grid, 1), expected);
+  EXPECT_EQ(DataTexts(grid, 1), expected);
 }
 
 TEST(ShowRecords, AnglesUnderEachConvention) {
@@ -112,7 +104,7 @@ TEST(ShowRecords, WritesNothingOutsideTheRecordRows) {
   ShowRecords(records, 1, Options{}, grid);
   EXPECT_EQ(grid.Cell(0, 1), "row number");
   EXPECT_EQ(grid.Cell(3, 2), "past the records");
-  EXPECT_EQ(RowTexts(grid, 0), (Row{"Fault Plane", "Striae", "az", "pl", "az", "pl", "Sense", "Remark"}));
+  EXPECT_EQ(DataTexts(grid, 0), (Row{"Fault Plane", "Striae", "az", "pl", "az", "pl", "Sense", "Remark"}));
   EXPECT_EQ(grid.Cell(0, 0), "");
 }
 
@@ -133,8 +125,8 @@ class OptionChange : public testing::Test {
 
 TEST_F(OptionChange, RewritesTheRecordsAndEmptiesTheRemarkColumn) {
   RedisplayRecords(records_, 2, With(Precision::Integer, RHR), grid_);
-  EXPECT_EQ(RowTexts(grid_, 1), (Row{"p", "S", "30", "60", "30", "20", "N", "#one"}));
-  EXPECT_EQ(RowTexts(grid_, 2), (Row{"q", "S", "210", "30", "10", "5", "R", "#two"}));
+  EXPECT_EQ(DataTexts(grid_, 1), (Row{"p", "S", "30", "60", "30", "20", "N", "#one"}));
+  EXPECT_EQ(DataTexts(grid_, 2), (Row{"q", "S", "210", "30", "10", "5", "R", "#two"}));
   EXPECT_EQ(grid_.Cell(8, 3), "");
   EXPECT_EQ(grid_.Cell(8, 4), "");
   EXPECT_EQ(grid_.Cell(7, 4), "stale sense");
@@ -142,12 +134,12 @@ TEST_F(OptionChange, RewritesTheRecordsAndEmptiesTheRemarkColumn) {
 
   // The records never change: back to the start-up options shows them as loaded.
   RedisplayRecords(records_, 2, Options{}, grid_);
-  EXPECT_EQ(RowTexts(grid_, 1), (Row{"p", "S", "300.0", "60.0", "30.0", "20.0", "N", "#one"}));
+  EXPECT_EQ(DataTexts(grid_, 1), (Row{"p", "S", "300.0", "60.0", "30.0", "20.0", "N", "#one"}));
 }
 
 TEST_F(OptionChange, WithoutRecordsOnlyTheRemarkColumnEmpties) {
   RedisplayRecords(records_, 0, With(Precision::Integer, LHR), grid_);
-  EXPECT_EQ(RowTexts(grid_, 1), (Row{"p", "S", "300.0", "60.0", "30.0", "20.0", "N", ""}));
+  EXPECT_EQ(DataTexts(grid_, 1), (Row{"p", "S", "300.0", "60.0", "30.0", "20.0", "N", ""}));
   EXPECT_EQ(grid_.Cell(8, 2), "");
   EXPECT_EQ(grid_.Cell(8, 4), "");
   EXPECT_EQ(grid_.Cell(8, 0), "Remark");

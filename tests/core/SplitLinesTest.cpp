@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GridTexts.h"
 #include "records/SplitLines.h"
 #include "records/TextLines.h"
 
@@ -148,9 +149,7 @@ TEST(SplitLines, BlanksEveryRowPastTheLastRecord) {
   ASSERT_EQ(split.count, 1);
   ASSERT_EQ(split.grid.RowCount(), 5);
   EXPECT_EQ(split.grid.Cell(0, 1), "1");
-  for (int row = 2; row <= 4; ++row)
-    for (int column = 0; column < ResultGrid::ColumnCount; ++column)
-      EXPECT_EQ(split.grid.Cell(column, row), "") << column << "," << row;
+  for (int row = 2; row <= 4; ++row) EXPECT_EQ(RowTexts(split.grid, row), Row(9)) << row;
   ASSERT_EQ(split.records.size(), 5u);
   EXPECT_EQ(split.records[3].Remark, "");
   EXPECT_EQ(split.records[1].LineIndex, 1);
