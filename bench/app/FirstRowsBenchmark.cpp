@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "MixedInput.h"
 #include "app/GridModel.h"
 #include "app/ResultGridView.h"
+#include "app/KelvaneApplication.h"
 #include "app/TFormMain.h"
 
 namespace {
@@ -39,13 +39,8 @@ void Report(const char* what, std::vector<double> times) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  kelvane::KelvaneApplication application(argc, argv);
   const int loads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  QFont font;
-  font.setFamilies({"Arial", "Liberation Sans"});
-  font.setPixelSize(12);
-  QApplication::setFont(font);
-
   QTemporaryDir folder;
   const QString path = folder.filePath("mixed.txt");
   QFile file(path);
@@ -78,16 +73,27 @@ int main(int argc, char** argv) {
     viewport->repaint();
     pages.push_back(MillisecondsSince(start));
   }
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point jump = Clock::now();
   scroll->setValue(scroll->maximum());
   viewport->repaint();
-  const double toEnd = MillisecondsSince(start);
+  const double toEnd = MillisecondsSince(jump);
 
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(RUSAGE_SELF, &usage);  // the program's peak, before the comparison below adds to it
+
+  // The same load without the window: what the core's stages take of it.
+  std::vector<double> coreOnly;
+  for (int run = 0; run < loads; ++run) {
+    kelvane::FaultDocument document;
+    const Clock::time_point start = Clock::now();
+    document.Load(path.toStdString(), kelvane::Options{});
+    coreOnly.push_back(MillisecondsSince(start));
+  }
+
   std::printf("File: %d lines, %zu bytes; %d records shown\n", kelvane::MaximumLines, bytes.size(),
               window.Document().FaultCount());
   Report("Load to first rows:", firstRows);
+  Report("The core's load alone:", coreOnly);
   Report("Scroll one page and paint:", pages);
   std::printf("%-28s %7.1f ms\n", "Jump to the last row:", toEnd);
   std::printf("%-28s %7.1f MB (%ld kB)\n", "Peak memory (whole program):", usage.ru_maxrss / 1024.0, usage.ru_maxrss);

@@ -1,7 +1,7 @@
 #pragma once
-// The application object with the top-level error box: an error that no
-// command catches ends that command with its own message, and the program
-// goes on running.
+// The application object: the program's font, and the top-level error box,
+// where an error that no command catches ends that command with its own
+// message while the program goes on running.
 
 #include <QApplication>
 #include <functional>

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/Icons.h"
 
@@ -43,7 +44,8 @@ TFormAbout::TFormAbout(QWidget* parent)
   // Text that can be neither edited nor selected, in black.
   Memo1 = new QLabel(AboutLines.join('\n'), panel);
   Memo1->setObjectName("Memo1");
-  Memo1->setGeometry(8, 48, 217, 81);
+  // Six lines of the substitute font need a few pixels more than the original's 81.
+  Memo1->setGeometry(8, 48, 217, std::max(81, Memo1->sizeHint().height()));
   Memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
   Memo1->setStyleSheet("color: black; background: transparent;");

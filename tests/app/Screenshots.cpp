@@ -2,24 +2,19 @@
 // file loaded. `kelvane_screenshots FOLDER SAMPLE` (run offscreen).
 
 #include <QApplication>
-#include <QFont>
 #include <QPixmap>
 #include <cstdio>
 
+#include "app/KelvaneApplication.h"
 #include "app/TFormMain.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  kelvane::KelvaneApplication application(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: kelvane_screenshots FOLDER SAMPLE\n");
     return 2;
   }
-  QFont font;
-  font.setFamilies({"Arial", "Liberation Sans"});
-  font.setPixelSize(12);
-  QApplication::setFont(font);
-
   kelvane::TFormMain window;
   window.show();
   QApplication::processEvents();
