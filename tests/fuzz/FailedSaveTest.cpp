@@ -1,0 +1,198 @@
+// Saving that fails never costs the user a file: the converter's exit status
+// is 1, its message names the file and the system's reason, an existing file
+// comes through unchanged and no temporary file is left behind. Targets that
+// are not regular files are written in place, never replaced.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "ConverterProcess.h"
+
+namespace kelvane {
+namespace {
+
+using testing::ConverterRun;
+using testing::ReadBytes;
+using testing::RunConverter;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+const std::string EarlierResult = "earlier result\r\n";
+
+// Mounts made by this test process stay in a mount namespace of its own, so
+// none of them outlives the process or shows outside it.
+bool EnterPrivateMountNamespace(std::string& reason) {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    reason = std::string("no mount namespace of our own (needs root): ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// A small tmpfs mounted on a new folder, unmounted at the end of the scope.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& folder) : folder_(folder) {
+    std::filesystem::create_directory(folder_);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  bool MakeReadOnly() const { return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+  // Writes a filler file until the disk refuses more.
+  void FillUp() const {
+    const int fd = ::open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'f');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+class FailedSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A few hundred rows: more than the small disk can take.
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += "NS60E 30/40 N # site\n";
+    WriteBytes(folder_ / "input.txt", lines);
+  }
+
+  ConverterRun SaveTo(const std::string& target) { return RunConverter({"-o", target, folder_ / "input.txt"}); }
+
+  void ExpectRefused(const ConverterRun& run, const std::string& name, const std::string& reason) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Cannot write the file " + name + ": " + reason + "\n");
+  }
+
+  // The folder holds exactly these entries: no temporary file is left.
+  void ExpectEntries(const std::filesystem::path& folder, std::vector<std::string> names) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(found, names);
+  }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(FailedSave, MissingFolderIsNamedAndNothingIsCreated) {
+  ExpectRefused(SaveTo(folder_ / "nowhere/result.txt"), "result.txt", "No such file or directory");
+  ExpectEntries(folder_.Path(), {"input.txt"});
+}
+
+TEST_F(FailedSave, FullDiskKeepsTheEarlierFile) {
+  std::string why;
+  if (!EnterPrivateMountNamespace(why)) GTEST_SKIP() << why;
+  const std::string diskFolder = folder_ / "disk";
+  SmallDisk disk(diskFolder);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  WriteBytes(diskFolder + "/result.txt", EarlierResult);
+  disk.FillUp();
+
+  ExpectRefused(SaveTo(diskFolder + "/result.txt"), "result.txt", "No space left on device");
+  EXPECT_EQ(ReadBytes(diskFolder + "/result.txt"), EarlierResult);
+  ExpectRefused(SaveTo(diskFolder + "/new.txt"), "new.txt", "No space left on device");
+  ExpectEntries(diskFolder, {"filler", "result.txt"});
+}
+
+TEST_F(FailedSave, ReadOnlyFolderKeepsTheEarlierFile) {
+  std::string why;
+  if (!EnterPrivateMountNamespace(why)) GTEST_SKIP() << why;
+  const std::string diskFolder = folder_ / "disk";
+  SmallDisk disk(diskFolder);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  WriteBytes(diskFolder + "/result.txt", EarlierResult);
+  if (!disk.MakeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
+
+  ExpectRefused(SaveTo(diskFolder + "/result.txt"), "result.txt", "Read-only file system");
+  EXPECT_EQ(ReadBytes(diskFolder + "/result.txt"), EarlierResult);
+  ExpectRefused(SaveTo(diskFolder + "/new.txt"), "new.txt", "Read-only file system");
+  ExpectEntries(diskFolder, {"result.txt"});
+}
+
+TEST_F(FailedSave, ReplacedFileKeepsItsPermissions) {
+  const std::string target = folder_ / "result.txt";
+  WriteBytes(target, EarlierResult);
+  std::filesystem::permissions(target, std::filesystem::perms(0640));
+  const ConverterRun run = SaveTo(target);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(ReadBytes(target), EarlierResult);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+  ExpectEntries(folder_.Path(), {"input.txt", "result.txt"});
+}
+
+// A node of the full device made for the test: written in place, the write
+// error reported, the node itself still there and still the device.
+TEST_F(FailedSave, FullDeviceIsWrittenInPlaceAndItsErrorReported) {
+  const std::string node = folder_ / "full";
+  if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "cannot make a device node (needs root): " << std::strerror(errno);
+  const int probe = ::open(node.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << "device nodes cannot be opened in this folder: " << std::strerror(errno);
+  ::close(probe);
+
+  ExpectRefused(SaveTo(node), "full", "No space left on device");
+  struct stat status {};
+  ASSERT_EQ(::stat(node.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(status.st_rdev, makedev(1, 7));
+  ExpectEntries(folder_.Path(), {"full", "input.txt"});
+}
+
+TEST_F(FailedSave, FifoWithoutReaderIsReportedAtOnce) {
+  const std::string pipe = folder_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  ExpectRefused(SaveTo(pipe), "pipe", "No such device or address");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  ExpectEntries(folder_.Path(), {"input.txt", "pipe"});
+}
+
+TEST_F(FailedSave, FifoWithReaderReceivesTheWholeOutput) {
+  const std::string pipe = folder_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const ConverterRun expected = RunConverter({"--format", "mvx", folder_ / "input.txt"});
+  ASSERT_EQ(expected.status, 0);
+
+  // The reading end is open before the converter starts; a second writer
+  // held here keeps the reader from seeing the end before the converter writes.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int holder = ::open(pipe.c_str(), O_WRONLY);
+  ASSERT_GE(holder, 0);
+  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  std::string received;
+  std::thread drain([&] {
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, count);
+  });
+  const ConverterRun run = RunConverter({"-o", pipe, "--format", "mvx", folder_ / "input.txt"});
+  ::close(holder);
+  drain.join();
+  ::close(reader);
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(received, expected.out);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+}  // namespace
+}  // namespace kelvane
