@@ -34,12 +34,11 @@ void ExpectOutcome(const Tdata& record, const char* remark, bool planeValid, boo
   EXPECT_EQ(record.StriaeValid, striaeValid);
 }
 
-void ExpectOutcomes(const RemarkCase* begin, const RemarkCase* end, const Options& options = {}) {
-  for (const RemarkCase* c = begin; c != end; ++c) {
-    SCOPED_TRACE(testing::Message() << c->record.PlaneText << " " << c->record.StriaeText << " " << c->record.Sense);
-    const RecordTable table = Converted({c->record}, options);
-    ExpectOutcome(table[1], c->remark, c->planeValid, c->striaeValid);
-  }
+// Converts the case's record alone and checks the outcome.
+void ExpectConverted(const RemarkCase& c, const Options& options = {}) {
+  SCOPED_TRACE(testing::Message() << c.record.PlaneText << " " << c.record.StriaeText << " " << c.record.Sense);
+  const RecordTable table = Converted({c.record}, options);
+  ExpectOutcome(table[1], c.remark, c.planeValid, c.striaeValid);
 }
 
 TEST(ConvertRecords, NotesInFrontOfTheRemark) {
@@ -72,7 +71,7 @@ TEST(ConvertRecords, NotesInFrontOfTheRemark) {
       {Record("H", "AN30E", "S"), "! Error in sense #c", true, true},
       {Record("H", "AN30E", ""), "! Error in sense #c", true, true},
   };
-  ExpectOutcomes(std::begin(cases), std::end(cases));
+  for (const RemarkCase& c : cases) ExpectConverted(c);
 }
 
 TEST(ConvertRecords, EmptySenseLeavesTheRecordAlone) {
@@ -85,16 +84,12 @@ TEST(ConvertRecords, EmptySenseLeavesTheRecordAlone) {
 
 TEST(ConvertRecords, MisfitNoteFollowsTheLoadTimeOptions) {
   // N30E30S is 120/30, and 120/30 lies in it: misfit 0 is still noted.
-  const RemarkCase inPlane[] = {{Record("N30E30S", "120/30", "N"), "Misfit=0 #c", true, true}};
-  ExpectOutcomes(std::begin(inPlane), std::end(inPlane), Options{Precision::Integer});
-  const RemarkCase integer[] = {{Record("NS60E", "30/40", "N"), "Misfit=1 #c", true, true}};
-  ExpectOutcomes(std::begin(integer), std::end(integer), Options{Precision::Integer});
-  const RemarkCase floating[] = {{Record("N30E30S", "120/30", "N"), "Misfit=0.0 #c", true, true}};
-  ExpectOutcomes(std::begin(floating), std::end(floating));
+  ExpectConverted({Record("N30E30S", "120/30", "N"), "Misfit=0 #c", true, true}, Options{Precision::Integer});
+  ExpectConverted({Record("NS60E", "30/40", "N"), "Misfit=1 #c", true, true}, Options{Precision::Integer});
+  ExpectConverted({Record("N30E30S", "120/30", "N"), "Misfit=0.0 #c", true, true});
   Options comma;
   comma.decimalSeparator = ',';
-  const RemarkCase regional[] = {{Record("NS60E", "30/40", "N"), "Misfit=0,6 #c", true, true}};
-  ExpectOutcomes(std::begin(regional), std::end(regional), comma);
+  ExpectConverted({Record("NS60E", "30/40", "N"), "Misfit=0,6 #c", true, true}, comma);
 }
 
 TEST(ConvertRecords, StoresThePlaneAndTheStriae) {
@@ -122,10 +117,8 @@ TEST(ConvertRecords, LineAlongThePolesNormal) {
   // no projected direction, so the striae are unreadable and get no note.
   Options keepLine;
   keepLine.projectStriae = false;
-  const RemarkCase kept[] = {{Record("NS60E", "270/30", "N"), "Misfit=90.0 #c", true, true}};
-  ExpectOutcomes(std::begin(kept), std::end(kept), keepLine);
-  const RemarkCase projected[] = {{Record("NS60E", "270/30", "N"), "#c", true, false}};
-  ExpectOutcomes(std::begin(projected), std::end(projected));
+  ExpectConverted({Record("NS60E", "270/30", "N"), "Misfit=90.0 #c", true, true}, keepLine);
+  ExpectConverted({Record("NS60E", "270/30", "N"), "#c", true, false});
 }
 
 TEST(ConvertRecords, BadTrendPlungeNumberSpoilsOnlyItsOwnStriae) {
