@@ -1,10 +1,11 @@
 # The README's commands. Each installs what is missing, configures and builds.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test test-sanitize ci bench clean
+.PHONY: deps build run test test-sanitize ci fuzz-ci bench clean
 
 deps:
 	@scripts/install-dependencies.sh
@@ -28,8 +29,12 @@ test-sanitize: deps
 
 ci: test test-sanitize
 
+# Each fuzzing harness for a bounded time (about 90 s in all), built with clang 14.
+fuzz-ci: deps
+	scripts/fuzz-ci.sh $(FUZZ_BUILD)
+
 bench: build
 	bench/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

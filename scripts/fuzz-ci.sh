@@ -19,6 +19,7 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+passed=0
 run() {  # harness corpus seconds max_len
   local harness=$1 corpus=$2 seconds=$3 max_len=$4
   mkdir -p "$work/$corpus"
@@ -31,12 +32,14 @@ run() {  # harness corpus seconds max_len
       [ -e "$artifact" ] && { echo "finding: $(basename "$artifact")"; base64 -w0 "$artifact"; echo; }
     done
     echo "fuzz-ci: $harness found a failure" >&2
+    echo "fuzz: $passed passed, 1 failed"
     exit 1
   fi
-  grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units' "$work/$harness.log" || true
+  grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units' "$work/$harness.log" || true
+  passed=$((passed + 1))
 }
 
 run PipelineFuzzer pipeline "$PIPELINE_SECONDS" 4096
 run ReadNumberFuzzer read_number "$NUMBER_SECONDS" 1024
 run ConvertToNumberFuzzer convert_to_number "$NUMBER_SECONDS" 1024
-echo "fuzz-ci: no findings"
+echo "fuzz: 3 passed, 0 failed"
