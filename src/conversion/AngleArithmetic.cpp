@@ -1,5 +1,6 @@
 #include "conversion/AngleArithmetic.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "conversion/Numeric.h"
@@ -11,7 +12,21 @@ namespace {
 
 constexpr long double TwoToThe63 = 9223372036854775808.0L;
 
-// Decimal digits of a non-negative integer.
+// 10^n, exact, for the few decimals an angle text has (n from 0 to 18).
+std::uint64_t PowerOfTen(int n) {
+  std::uint64_t power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
+}
+
+// Decimal digits of a non-negative integer (the common 64-bit case).
+void AppendDigits(std::string& text, std::uint64_t n) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+  text.append(buffer, end);
+}
+
+// Decimal digits of a non-negative integer up to 2^128.
 std::string DigitsOf(unsigned __int128 n) {
   char buffer[48];
   int position = sizeof buffer;
@@ -52,7 +67,7 @@ float WrapAngle(float value, float modulus) {
 }
 
 float RoundToDigits(float x, int digits) {
-  const long double scale = digits == 0 ? 1.0L : std::pow(10.0L, digits);
+  const auto scale = static_cast<long double>(PowerOfTen(digits));
   const long double product = x * scale;  // exact for 0 and 1 digits
   if (!(std::fabs(product) < TwoToThe63)) return x;
   const long long n = std::llrint(product);  // round to nearest, halves to even
@@ -62,32 +77,30 @@ float RoundToDigits(float x, int digits) {
 std::string AngleText(float x, int digits, char decimalSeparator) {
   const float y = RoundToDigits(x, digits);
   const long double magnitude = std::fabs(static_cast<long double>(y));
-  const std::string sign = y < 0 ? "-" : "";
+  std::string text = y < 0 ? "-" : "";
   if (magnitude >= 1000000.0L) {
     // Below 2^128, so the integer part is exact in 128 bits.
-    const auto integerPart = static_cast<unsigned __int128>(std::floor(magnitude));
-    return sign + ExponentText(integerPart, decimalSeparator);
+    return text + ExponentText(static_cast<unsigned __int128>(std::floor(magnitude)), decimalSeparator);
   }
   // Truncated to digits + 1 decimals; exact, since the float's 24 bits times
   // at most 100 fit the 64-bit significand.
-  std::uint64_t scaled = 1;
-  for (int i = 0; i <= digits; ++i) scaled *= 10;
+  const auto scaled = PowerOfTen(digits + 1);
   const auto truncated = static_cast<std::uint64_t>(std::floor(magnitude * scaled));
-  const std::uint64_t integerPart = truncated / scaled;
-  const int integerDigits = integerPart == 0 ? 0 : static_cast<int>(DigitsOf(integerPart).size());
+  int integerDigits = 0;
+  for (std::uint64_t integerPart = truncated / scaled; integerPart != 0; integerPart /= 10) ++integerDigits;
   // Decimals kept: those asked for, fewer when six significant digits end sooner.
   const int kept = std::min(digits, 6 - integerDigits);
-  std::uint64_t cut = truncated;
-  for (int i = kept; i < digits; ++i) cut /= 10;
-  std::uint64_t rounded = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
-  std::uint64_t unit = 1;
-  for (int i = 0; i < kept; ++i) unit *= 10;
-  if (rounded >= 1000000 * unit) return sign + ExponentText(rounded / unit, decimalSeparator);
-  std::string text = sign + DigitsOf(rounded / unit);
+  const auto dropped = PowerOfTen(digits - kept);
+  const std::uint64_t cut = truncated / dropped;
+  const std::uint64_t rounded = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
+  const auto unit = PowerOfTen(kept);
+  if (rounded >= 1000000 * unit) return text + ExponentText(rounded / unit, decimalSeparator);
+  AppendDigits(text, rounded / unit);
   if (digits > 0) {
     text += decimalSeparator;
-    const std::string fraction = DigitsOf(unit + rounded % unit);  // leading 1 keeps the zeros
-    text.append(fraction, 1);
+    const std::size_t fractionStart = text.size();
+    AppendDigits(text, unit + rounded % unit);  // the leading 1 keeps the fraction's zeros
+    text.erase(fractionStart, 1);
     text.append(static_cast<std::size_t>(digits - kept), '0');
   }
   return text;

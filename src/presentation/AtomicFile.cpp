@@ -16,16 +16,24 @@ namespace kelvane {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
+// Each step below returns 0 or the errno of the call that failed.
+
+int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());
     if (count < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
-  return true;
+  return 0;
+}
+
+// Closes the file; keeps an earlier error, else reports a failed close.
+int CloseAfter(int fd, int error) {
+  const bool closed = ::close(fd) == 0;
+  return error != 0 ? error : (closed ? 0 : errno);
 }
 
 // The file that writing to `path` should change: a symbolic link's target.
@@ -37,16 +45,14 @@ std::string ResolveTarget(const std::string& path) {
   return path;
 }
 
-bool WriteInPlace(const std::string& target, std::string_view bytes) {
+int WriteInPlace(const std::string& target, std::string_view bytes) {
   // Non-blocking open: a FIFO without a reader fails at once instead of hanging.
   const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   const int flags = ::fcntl(fd, F_GETFL);
-  bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, bytes);
-  const int savedErrno = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok && savedErrno != 0) errno = savedErrno;
-  return ok;
+  int error = flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? errno : 0;
+  if (error == 0) error = WriteAll(fd, bytes);
+  return CloseAfter(fd, error);
 }
 
 // Creates a new temporary file in the target's folder; -1 on failure.
@@ -64,37 +70,30 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
   return -1;
 }
 
-bool ReplaceAtomically(const std::string& target, const struct stat* existing, std::string_view bytes) {
+int ReplaceAtomically(const std::string& target, const struct stat* existing, std::string_view bytes) {
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
-  if (fd < 0) return false;
-  bool ok = (existing == nullptr || ::fchmod(fd, existing->st_mode & 07777) == 0) && WriteAll(fd, bytes) &&
-            ::fsync(fd) == 0;
-  int savedErrno = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    if (savedErrno == 0) savedErrno = errno;
-    ::unlink(temporary.c_str());
-    errno = savedErrno;
-  }
-  return ok;
+  if (fd < 0) return errno;
+  int error = existing != nullptr && ::fchmod(fd, existing->st_mode & 07777) != 0 ? errno : 0;
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  error = CloseAfter(fd, error);
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
 }
 
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  errno = 0;
   const std::string target = ResolveTarget(path);
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
-  const bool ok = exists && !S_ISREG(status.st_mode) ? WriteInPlace(target, bytes)
-                                                      : ReplaceAtomically(target, exists ? &status : nullptr, bytes);
-  if (!ok) error = "Cannot write the file " + FileNameOf(path) + ": " + std::strerror(errno);
-  return ok;
+  const int failure = exists && !S_ISREG(status.st_mode)
+                          ? WriteInPlace(target, bytes)
+                          : ReplaceAtomically(target, exists ? &status : nullptr, bytes);
+  if (failure != 0) error = "Cannot write the file " + FileNameOf(path) + ": " + std::strerror(failure);
+  return failure == 0;
 }
 
 }  // namespace kelvane
