@@ -28,6 +28,7 @@ std::optional<QString> QtUserDialogs::ChooseFileToOpen() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(OpenFilters);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);  // shows "Text files (*.txt,*.prn)" as written
   return RunFileDialog(dialog, lastOpened_);
 }
 
