@@ -55,7 +55,7 @@ struct Stages {
 const Stages& LoadedStages() {
   static const Stages stages = [] {
     Stages s;
-    s.lines = SplitIntoLines(*ReadWholeFile(MixedPath()));
+    s.lines = SplitIntoLines(*ReadTextFile(MixedPath(), MaximumLines));
     s.faultCount = SplitLines(s.lines, s.split, s.grid);
     s.converted = s.split;
     ConvertRecords(s.converted, s.faultCount, Options{});
@@ -74,7 +74,7 @@ void ReadAndSplit(benchmark::State& state) {
   for (auto _ : state) {
     RecordTable records;
     ResultGrid grid;
-    const auto lines = SplitIntoLines(*ReadWholeFile(MixedPath()));
+    const auto lines = SplitIntoLines(*ReadTextFile(MixedPath(), MaximumLines));
     benchmark::DoNotOptimize(SplitLines(lines, records, grid));
   }
   CountRecords(state);

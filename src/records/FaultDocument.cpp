@@ -15,7 +15,7 @@ LoadOutcome FaultDocument::Load(const std::string& path, const Options& options,
   };
   const std::string name = FileNameOf(path);
   report(1);
-  auto content = ReadWholeFile(path);
+  auto content = ReadTextFile(path, MaximumLines);
   if (!content) {
     report(0);
     return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + name};

@@ -44,7 +44,8 @@ class FaultDocument {
   const ResultGrid& Grid() const { return grid_; }
   const RecordTable& Records() const { return records_; }
   int FaultCount() const { return faultCount_; }
-  // Empty after every completed load; a refused load's lines stay until the next load.
+  // Empty after every completed load; a refused load's lines (as far as
+  // they were read) stay until the next load.
   const std::vector<std::string>& LoadedLines() const { return loadedLines_; }
   // Status panel 0: the name of the last completely loaded file.
   const std::string& LoadedFileName() const { return loadedFileName_; }

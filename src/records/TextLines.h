@@ -13,9 +13,11 @@ namespace kelvane {
 // break is a line, and a break at the very end adds no empty line.
 std::vector<std::string> SplitIntoLines(std::string_view text);
 
-// The whole content of a regular file (or a pipe or device opened for
-// reading), or nothing when it cannot be opened or read; a folder cannot.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The text of a file (or of a pipe or device opened for reading) up to its
+// first NUL, which ends the text; nothing when it cannot be opened or read (a
+// folder cannot). Reading stops early once the text certainly holds more
+// than `lineLimit` lines, so an endless stream cannot exhaust memory.
+std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit);
 
 // The part of a path after its last '/': the name shown in messages.
 std::string FileNameOf(std::string_view path);
