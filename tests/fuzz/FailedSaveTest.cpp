@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "ConverterProcess.h"
@@ -90,7 +91,22 @@ class FailedSave : public ::testing::Test {
     EXPECT_EQ(found, names);
   }
 
+  // A small tmpfs at diskFolder_ holding result.txt with the earlier result;
+  // false with the reason when this machine does not let the test mount one.
+  bool MountSmallDisk(std::string& why) {
+    if (!EnterPrivateMountNamespace(why)) return false;
+    disk_ = std::make_unique<SmallDisk>(diskFolder_);
+    if (!disk_->Mounted()) {
+      why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+      return false;
+    }
+    WriteBytes(diskFolder_ + "/result.txt", EarlierResult);
+    return true;
+  }
+
   ScratchFolder folder_;
+  const std::string diskFolder_ = folder_ / "disk";
+  std::unique_ptr<SmallDisk> disk_;
 };
 
 TEST_F(FailedSave, MissingFolderIsNamedAndNothingIsCreated) {
@@ -100,32 +116,24 @@ TEST_F(FailedSave, MissingFolderIsNamedAndNothingIsCreated) {
 
 TEST_F(FailedSave, FullDiskKeepsTheEarlierFile) {
   std::string why;
-  if (!EnterPrivateMountNamespace(why)) GTEST_SKIP() << why;
-  const std::string diskFolder = folder_ / "disk";
-  SmallDisk disk(diskFolder);
-  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
-  WriteBytes(diskFolder + "/result.txt", EarlierResult);
-  disk.FillUp();
+  if (!MountSmallDisk(why)) GTEST_SKIP() << why;
+  disk_->FillUp();
 
-  ExpectRefused(SaveTo(diskFolder + "/result.txt"), "result.txt", "No space left on device");
-  EXPECT_EQ(ReadBytes(diskFolder + "/result.txt"), EarlierResult);
-  ExpectRefused(SaveTo(diskFolder + "/new.txt"), "new.txt", "No space left on device");
-  ExpectEntries(diskFolder, {"filler", "result.txt"});
+  ExpectRefused(SaveTo(diskFolder_ + "/result.txt"), "result.txt", "No space left on device");
+  EXPECT_EQ(ReadBytes(diskFolder_ + "/result.txt"), EarlierResult);
+  ExpectRefused(SaveTo(diskFolder_ + "/new.txt"), "new.txt", "No space left on device");
+  ExpectEntries(diskFolder_, {"filler", "result.txt"});
 }
 
 TEST_F(FailedSave, ReadOnlyFolderKeepsTheEarlierFile) {
   std::string why;
-  if (!EnterPrivateMountNamespace(why)) GTEST_SKIP() << why;
-  const std::string diskFolder = folder_ / "disk";
-  SmallDisk disk(diskFolder);
-  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
-  WriteBytes(diskFolder + "/result.txt", EarlierResult);
-  if (!disk.MakeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
+  if (!MountSmallDisk(why)) GTEST_SKIP() << why;
+  if (!disk_->MakeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
 
-  ExpectRefused(SaveTo(diskFolder + "/result.txt"), "result.txt", "Read-only file system");
-  EXPECT_EQ(ReadBytes(diskFolder + "/result.txt"), EarlierResult);
-  ExpectRefused(SaveTo(diskFolder + "/new.txt"), "new.txt", "Read-only file system");
-  ExpectEntries(diskFolder, {"result.txt"});
+  ExpectRefused(SaveTo(diskFolder_ + "/result.txt"), "result.txt", "Read-only file system");
+  EXPECT_EQ(ReadBytes(diskFolder_ + "/result.txt"), EarlierResult);
+  ExpectRefused(SaveTo(diskFolder_ + "/new.txt"), "new.txt", "Read-only file system");
+  ExpectEntries(diskFolder_, {"result.txt"});
 }
 
 TEST_F(FailedSave, ReplacedFileKeepsItsPermissions) {
