@@ -47,8 +47,9 @@ std::vector<Options> EveryOptionCombination() {
 }
 
 std::string OptionsText(const Options& options) {
+  constexpr const char* ConventionNames[] = {"dd", "rhr", "lhr"};
   return std::string("precision ") + (options.precision == Precision::Integer ? "int" : "float") + ", convention " +
-         std::to_string(static_cast<int>(options.convention)) + ", projection " +
+         ConventionNames[static_cast<int>(options.convention)] + ", projection " +
          (options.projectStriae ? "on" : "off") + ", separator '" + options.decimalSeparator + "'";
 }
 
@@ -135,7 +136,7 @@ std::string CheckRecordRow(const std::vector<std::string>& lines, const Tdata& r
   if (shown.size() < remark.size() || shown.compare(shown.size() - remark.size(), remark.size(), remark) != 0)
     return RowProblem(row, "remark not kept byte for byte");
   if (!IsNoteSequence(std::string_view(shown).substr(0, shown.size() - remark.size()), converted))
-    return RowProblem(row, "unexpected text before the remark");
+    return RowProblem(row, "text before the remark other than error notes and misfits of 0 to 90");
   if (grid.Cell(1, row) != record.PlaneText || grid.Cell(2, row) != record.StriaeText ||
       grid.Cell(7, row) != record.Sense || grid.Cell(8, row) != record.Remark)
     return RowProblem(row, "token, sense or remark cell differs from the record");
