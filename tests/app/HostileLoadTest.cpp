@@ -1,0 +1,345 @@
+// Hostile files through the window's Open: whatever a file holds, the window
+// loads what it can, shows every cell's bytes as text (UTF-8 when they are
+// valid UTF-8, else Latin-1), saves them back byte for byte, and refuses only
+// what it must, with its message, keeping the previous load on the screen.
+
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "records/TextLines.h"
+
+namespace kelvane {
+namespace {
+
+// One line of the saved text table: cells 1 to 8 joined by TAB, then CR LF.
+std::string Row(const std::vector<std::string>& cells) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) line += (i == 0 ? "" : "\t") + cells[i];
+  return line + "\r\n";
+}
+
+std::string Times(int count, const std::string& text) {
+  std::string all;
+  all.reserve(text.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
+
+const std::string Line1 = "NS60E 30/40 N";
+const std::string Row1 = Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 "});
+const std::string Line2 = "EW30N R30E R";
+const std::string Row2 = Row({"EW30N", "R30E", "0.0", "30.0", "63.4", "14.5", "R", ""});
+const std::string BlankRow = Row({"", "", "", "", "", "", "", ""});
+const std::string Nul(1, '\0');
+
+// Scripted dialogs whose person may delete the chosen file before the load reads it.
+class RemovingDialogs : public FakeDialogs {
+ public:
+  bool removeChosenFile = false;
+  std::optional<QString> ChooseFileToOpen() override {
+    std::optional<QString> chosen = FakeDialogs::ChooseFileToOpen();
+    if (chosen && removeChosenFile) QFile::remove(*chosen);
+    return chosen;
+  }
+};
+
+// A window shown offscreen that opens and saves through scripted dialogs.
+class HostileLoadTest : public WindowFixture {
+ protected:
+  HostileLoadTest() {
+    auto fake = std::make_unique<RemovingDialogs>();
+    dialogs = removingDialogs_ = fake.get();
+    window = std::make_unique<TFormMain>(std::move(fake));
+    window->show();
+  }
+
+  // File > Open on a file holding `bytes`.
+  void Open(const std::string& bytes) { OpenChosen(WriteFile("input.txt", QByteArray::fromStdString(bytes))); }
+
+  void OpenChosen(const QString& path, bool removedAfterChoice = false) {
+    dialogs->openAnswers.push_back(path);
+    removingDialogs_->removeChosenFile = removedAfterChoice;
+    window->Open1->trigger();
+    window->grab();  // the view paints whatever the cells hold
+  }
+
+  // File > Save as a text table; the bytes written.
+  std::string Saved() {
+    const QString path = folder.filePath("saved.txt");
+    dialogs->saveAnswers.push_back(path);
+    window->Save1->trigger();
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+    return ReadFile(path).toStdString();
+  }
+
+  // Loaded without a message: the file's name and count in the status
+  // panels, one grid row per line, and Save writes `expected`.
+  void ExpectLoaded(const std::string& expected, int faults) {
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join('\n').toStdString();
+    EXPECT_EQ(Panel(0), "input.txt");
+    EXPECT_EQ(Panel(1), QString("Number of Fault = %1").arg(faults));
+    const std::string saved = Saved();
+    EXPECT_TRUE(saved == expected) << "saved " << saved.size() << " bytes, expected " << expected.size()
+                                   << "; first difference at "
+                                   << std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first -
+                                          saved.begin();
+    std::size_t rows = 0;
+    for (std::size_t at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at + 2)) ++rows;
+    EXPECT_EQ(window->Model()->rowCount(), static_cast<int>(rows));
+    ExpectEveryCellShownWhole();
+  }
+
+  // Each cell the model shows is its bytes decoded as UTF-8 when they are
+  // valid UTF-8 (they survive a round trip through it), otherwise as Latin-1.
+  void ExpectEveryCellShownWhole() const {
+    const ResultGrid& grid = window->Document().Grid();
+    int wrong = 0;
+    for (int row = 1; row < grid.RowCount(); ++row)
+      for (int column = 1; column < ResultGrid::ColumnCount; ++column) {
+        const QByteArray bytes = QByteArray::fromStdString(grid.Cell(column, row));
+        const QString utf8 = QString::fromUtf8(bytes);
+        const QString expected = utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
+        if (Shown(column, row) != expected && ++wrong <= 3)
+          ADD_FAILURE() << "cell " << column << ',' << row << " shows " << Shown(column, row).size() << " characters";
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  // Every option item in turn and back: a "?" stays a "?", and Save then
+  // writes what it wrote before.
+  void ExpectOptionsRoundTrip() {
+    const std::string before = Saved();
+    const ResultGrid& grid = window->Document().Grid();
+    std::vector<std::pair<int, int>> unreadable;
+    for (int row = 1; row < grid.RowCount(); ++row)
+      for (int column = 3; column <= 6; ++column)
+        if (grid.Cell(column, row) == "?") unreadable.emplace_back(column, row);
+    for (QAction* item : {window->Integer1, window->OptionRHR, window->OptionLHR, window->Float1, window->OptionDD}) {
+      SCOPED_TRACE(item->objectName().toStdString());
+      item->trigger();
+      window->grab();
+      for (const auto& [column, row] : unreadable) ASSERT_EQ(Shown(column, row), "?") << column << ',' << row;
+    }
+    EXPECT_TRUE(Saved() == before);
+  }
+
+  RemovingDialogs* removingDialogs_;
+};
+
+TEST_F(HostileLoadTest, FilesThatLoadShowAndSaveEveryByte) {
+  const std::string megabyte(1 << 20, 'x');
+  const std::string longPlane(10000, 'N');
+  const std::string longAzimuth = "AN" + std::string(9995, '0') + "30E";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string saved;
+    int faults;
+  } cases[] = {
+      {"empty file", "", "", 0},
+      {"only NUL bytes", std::string(5000, '\0'), "", 0},
+      {"a NUL in the middle ends the text", Line1 + "\n" + Line2 + Nul + Line1 + "\n", Row1 + Row2, 2},
+      {"LF only", Line1 + "\n" + Line2 + "\n", Row1 + Row2, 2},
+      {"CR only", Line1 + "\r" + Line2 + "\r", Row1 + Row2, 2},
+      {"CR LF", Line1 + "\r\n" + Line2 + "\r\n", Row1 + Row2, 2},
+      {"mixed endings, none after the last line", Line1 + "\r\n" + Line2 + "\r" + Line1 + "\n" + Line2,
+       Row1 + Row2 + Row1 + Row2, 4},
+      {"an LF CR pair encloses an empty line", Line1 + "\n\r" + Line2 + "\n", Row1 + Row2 + BlankRow, 2},
+      {"one line of 1 MB with a remark", Line1 + " # " + megabyte + "\n",
+       Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 # " + megabyte}), 1},
+      {"one line of 1 MB without a blank", megabyte, Row({"", "", "?", "?", "?", "?", megabyte, "! Error in sense "}), 1},
+      {"a plane token of 10,000 characters", longPlane + " 30/40 N\n",
+       Row({longPlane, "30/40", "?", "?", "?", "?", "N", ""}), 1},
+      {"a striae token of 10,000 characters", "NS60E " + longAzimuth + " N\n",
+       Row({"NS60E", longAzimuth, "90.0", "60.0", "30.0", "40.9", "N", ""}), 1},
+      {"32,766 lines, LF", Times(32766, Line1 + "\n"), Times(32766, Row1), 32766},
+      {"32,766 lines, CR LF", Times(32766, Line1 + "\r\n"), Times(32766, Row1), 32766},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.input);
+    ExpectLoaded(c.saved, c.faults);
+  }
+}
+
+TEST_F(HostileLoadTest, BytesFrom128UpAreShownDecodedAndSavedUnchanged) {
+  std::string high;
+  for (int code = 128; code <= 255; ++code) high += static_cast<char>(code);
+  const struct {
+    const char* name;
+    std::string line;
+    std::string saved;
+    int column;
+    QString shown;
+  } cases[] = {
+      {"Latin-1 in the plane token", "NS60E\xe9 30/40 N", Row({"NS60E\xe9", "30/40", "?", "?", "?", "?", "N", ""}), 1,
+       QString::fromUtf8("NS60E\u00e9")},
+      {"UTF-8 in the sense", "NS60E 30/40 N\xc3\xa9", Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N\xc3\xa9", "Misfit=0.6 "}),
+       7, QString::fromUtf8("N\u00e9")},
+      {"every byte from 128 up in the remark", Line1 + " #" + high,
+       Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 #" + high}), 8,
+       "Misfit=0.6 #" + QString::fromLatin1(high.data(), static_cast<qsizetype>(high.size()))},
+      {"UTF-8 in the remark", Line1 + " # \xc3\x96lschiefer \xe6\x96\xad\xe5\xb1\xa4",
+       Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 # \xc3\x96lschiefer \xe6\x96\xad\xe5\xb1\xa4"}),
+       8, QString::fromUtf8("Misfit=0.6 # \u00d6lschiefer \u65ad\u5c64")},
+      {"a degree sign in a trend/plunge token", "NS60E 30/4\xb0 N", Row({"NS60E", "30/4\xb0", "90.0", "60.0", "?", "?", "N", ""}),
+       2, QString::fromUtf8("30/4\u00b0")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.line + "\n");
+    ExpectLoaded(c.saved, 1);
+    EXPECT_EQ(Shown(c.column, 1), c.shown);
+  }
+}
+
+// Numbers no notebook holds, in each notation that reads a number. Each
+// notation's line has '#' where the number goes; a number that cannot be read
+// gives the notation's `unread` outcome, the few that read give theirs.
+TEST_F(HostileLoadTest, OutlandishNumbersInEveryNotation) {
+  struct Outcome {
+    std::array<const char*, 4> angles;  // cells 3 to 6
+    const char* remark;
+  };
+  const std::vector<std::string> numbers = {"1E4000", "1E39", "-1E39", "1E-45", "1E",  ".",   "+.",       "-",
+                                            "1.2.3",  "0x10", "NaN",   "nan",   "INF", "inf", "Infinity", "-INF"};
+  const Outcome planeUnread{{"?", "?", "?", "?"}, ""};
+  const Outcome striaeUnread{{"90.0", "60.0", "?", "?"}, ""};
+  const Outcome downDip{{"90.0", "60.0", "0.0", "0.0"}, ""};
+  const struct {
+    const char* line;
+    Outcome unread;
+    std::vector<std::pair<std::string, Outcome>> read;
+  } notations[] = {
+      {"NS#E AN30E N", planeUnread, {{".", {{"90.0", "0.0", "30.0", "0.0"}, ""}}, {"+.", {{"90.0", "0.0", "30.0", "0.0"}, ""}}}},
+      {"EW#N 30/40 N", planeUnread,
+       {{".", {{"0.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}, {"+.", {{"0.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}}},
+      {"N#E60SE 30/40 N", planeUnread,
+       {{".", {{"90.0", "60.0", "29.4", "40.4"}, "Misfit=0.6 "}}, {"+.", {{"90.0", "60.0", "29.4", "40.4"}, "Misfit=0.6 "}}}},
+      {"N30E#SE 30/40 N", planeUnread,
+       {{".", {{"120.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}, {"+.", {{"120.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}}},
+      // The strike takes one or two characters: N1E4000EV is N1E, vertical.
+      {"N#EV AN30E N", planeUnread,
+       {{"1E4000", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
+        {"1E39", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
+        {"-1E39", {{"269.0", "90.0", "30.0", "90.0"}, ""}},
+        {"1E-45", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
+        {"1E", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
+        {".", {{"270.0", "90.0", "30.0", "90.0"}, ""}},
+        {"+.", {{"270.0", "90.0", "30.0", "90.0"}, ""}}}},
+      {"NS60E #/40 N", striaeUnread,
+       {{"1E-45", {{"90.0", "60.0", "20.0", "30.6"}, "Misfit=18.7 "}},
+        {"1E", {{"90.0", "60.0", "20.2", "30.9"}, "Misfit=18.0 "}},
+        {".", {{"90.0", "60.0", "20.0", "30.6"}, "Misfit=18.7 "}},
+        {"+.", {{"90.0", "60.0", "20.0", "30.6"}, "Misfit=18.7 "}}}},
+      {"NS60E 30/# N", striaeUnread,
+       {{"1E-45", {{"90.0", "60.0", "8.2", "13.9"}, "Misfit=25.7 "}},
+        {"1E", {{"90.0", "60.0", "8.7", "14.7"}, "Misfit=25.1 "}},
+        {".", {{"90.0", "60.0", "8.2", "13.9"}, "Misfit=25.7 "}},
+        {"+.", {{"90.0", "60.0", "8.2", "13.9"}, "Misfit=25.7 "}}}},
+      // The rake takes one or two characters: R1E4000N is R1E.
+      {"NS60E R#N N", striaeUnread,
+       {{"1E4000", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
+        {"1E39", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
+        {"1E-45", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
+        {"1E", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
+        {".", downDip},
+        {"+.", downDip}}},
+      {"NS60E P#N N", striaeUnread, {{"1E-45", downDip}, {".", downDip}, {"+.", downDip}}},
+      {"NS60E AN#E N", striaeUnread, {{"1E-45", downDip}, {".", downDip}, {"+.", downDip}}},
+      {"H AN#E N", {{"0.0", "0.0", "?", "?"}, "! Error in striae "},
+       {{"1E-45", {{"0.0", "0.0", "0.0", "0.0"}, ""}},
+        {".", {{"0.0", "0.0", "0.0", "0.0"}, ""}},
+        {"+.", {{"0.0", "0.0", "0.0", "0.0"}, ""}}}},
+  };
+  for (const auto& notation : notations) {
+    SCOPED_TRACE(notation.line);
+    std::string input, expected;
+    for (const std::string& number : numbers) {
+      std::string line = notation.line;
+      line.replace(line.find('#'), 1, number);
+      Outcome outcome = notation.unread;
+      for (const auto& [readable, itsOutcome] : notation.read)
+        if (readable == number) outcome = itsOutcome;
+      const std::size_t blank1 = line.find(' '), blank2 = line.find(' ', blank1 + 1);
+      input += line + "\n";
+      expected += Row({line.substr(0, blank1), line.substr(blank1 + 1, blank2 - blank1 - 1), outcome.angles[0],
+                       outcome.angles[1], outcome.angles[2], outcome.angles[3], line.substr(blank2 + 1), outcome.remark});
+    }
+    Open(input);
+    ExpectLoaded(expected, static_cast<int>(numbers.size()));
+    ExpectOptionsRoundTrip();
+  }
+}
+
+// A binary file opened by mistake: read up to its first NUL, a grid row for
+// every line, every cell shown and saved whole, the option items unharmed.
+TEST_F(HostileLoadTest, RandomBytesLoad) {
+  std::mt19937 random(5);
+  for (const bool withNul : {false, true}) {
+    SCOPED_TRACE(withNul ? "with NUL bytes" : "without NUL bytes");
+    std::string bytes(256 * 1024, '\0');
+    for (char& byte : bytes) {
+      byte = static_cast<char>(random() % 256);
+      if (!withNul && byte == '\0') byte = '\n';
+    }
+    Open(bytes);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_EQ(Panel(0), "input.txt");
+    const std::size_t lines = SplitIntoLines(bytes).size();
+    EXPECT_EQ(window->Model()->rowCount(), static_cast<int>(lines));
+    const std::string saved = Saved();
+    std::size_t savedRows = 0;
+    for (std::size_t at = saved.find("\r\n"); at != std::string::npos; at = saved.find("\r\n", at + 2)) ++savedRows;
+    EXPECT_EQ(savedRows, lines);
+    ExpectEveryCellShownWhole();
+    ExpectOptionsRoundTrip();
+  }
+}
+
+// What Open refuses: the message, and the previous load stays on the screen
+// and is what Save writes.
+TEST_F(HostileLoadTest, RefusedFilesLeaveThePreviousLoadOnScreen) {
+  QDir(folder.path()).mkdir("a folder");
+  const struct {
+    const char* name;
+    QString path;
+    QString message;
+    bool removedAfterChoice;
+  } cases[] = {
+      {"a missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt", false},
+      {"a folder", folder.filePath("a folder"), "Cannot open the file a folder", false},
+      {"a file removed between the choice and the read", WriteFile("gone.txt", "NS60E 30/40 N\n"),
+       "Cannot open the file gone.txt", true},
+      {"32,767 lines", WriteFile("lf.txt", QByteArray::fromStdString(Times(32767, Line1 + "\n"))),
+       "The data file contains too many data.", false},
+      {"32,767 lines, CR only", WriteFile("cr.txt", QByteArray::fromStdString(Times(32767, Line1 + "\r"))),
+       "The data file contains too many data.", false},
+      {"32,766 lines and a blank one, CR LF", WriteFile("crlf.txt", QByteArray::fromStdString(Times(32766, Line1 + "\r\n") + "\r\n")),
+       "The data file contains too many data.", false},
+      {"32,768 lines of LF CR pairs", WriteFile("lfcr.txt", QByteArray::fromStdString(Times(16384, Line1 + "\n\r"))),
+       "The data file contains too many data.", false},
+  };
+  Open(Line1 + "\n" + Line2 + "\n# remark line\n");
+  const std::string before = Saved();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs->messages.clear();
+    OpenChosen(c.path, c.removedAfterChoice);
+    EXPECT_EQ(dialogs->messages, QStringList({c.message}));
+    EXPECT_EQ(Panel(0), "input.txt");
+    EXPECT_EQ(Panel(1), "Number of Fault = 2");
+    EXPECT_EQ(window->Model()->rowCount(), 3);
+    EXPECT_EQ(Shown(1, 2), "EW30N");
+    EXPECT_TRUE(Saved() == before);
+  }
+  EXPECT_FALSE(QFile::exists(folder.filePath("gone.txt")));
+}
+
+}  // namespace
+}  // namespace kelvane
