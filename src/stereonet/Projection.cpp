@@ -8,15 +8,29 @@ namespace {
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
+// cos and sin of a = 180 * i / CurveSegments degrees, i = 0..CurveSegments:
+// the same for every curve, so computed once rather than twice per point.
+struct HalfTurnSteps {
+  double cosine[CurveSegments + 1];
+  double sine[CurveSegments + 1];
+  HalfTurnSteps() {
+    for (int i = 0; i <= CurveSegments; ++i) {
+      const double a = std::numbers::pi * i / CurveSegments;
+      cosine[i] = std::cos(a);
+      sine[i] = std::sin(a);
+    }
+  }
+};
+
 // The projected lines centre + cos(a) * first + sin(a) * second for a from
 // 0 to 180 degrees: half of a circle on the sphere.
 PlotPath HalfTurn(const SpaceVector& centre, const SpaceVector& first, const SpaceVector& second,
                   ProjectionKind projection) {
+  static const HalfTurnSteps steps;
   PlotPath path;
   path.reserve(CurveSegments + 1);
   for (int i = 0; i <= CurveSegments; ++i) {
-    const double a = std::numbers::pi * i / CurveSegments;
-    const double c = std::cos(a), s = std::sin(a);
+    const double c = steps.cosine[i], s = steps.sine[i];
     path.push_back(ProjectVector({centre.x + c * first.x + s * second.x, centre.y + c * first.y + s * second.y,
                                   centre.z + c * first.z + s * second.z},
                                  projection));

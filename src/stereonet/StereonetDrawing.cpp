@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numbers>
 #include <vector>
 
 namespace kelvane {
@@ -49,21 +50,46 @@ constexpr double StriaeRadius = 2.5;
 constexpr double HighlightedStriaeRadius = 4.0;
 constexpr double ArrowLength = 14, ArrowHeadLength = 5, ArrowHeadHalfWidth = 2.5;
 
+// Hairline curves go through every stride-th point of their path, the
+// largest stride that keeps each chord within this many pixels of the curve.
+// Thousands of planes cost per segment, so a small view draws fewer.
+constexpr double MaximumSag = 0.35;
+
+// A chord over the angle step d of a half turn on a primitive of `radius`
+// pixels sags about radius * d^2 / 8 where the curve bends most (along the
+// primitive); strides divide CurveSegments so each path keeps its ends.
+std::size_t HairlineStride(double radius) {
+  std::size_t stride = 1;
+  while (CurveSegments % (2 * stride) == 0) {
+    const double step = std::numbers::pi * 2 * stride / CurveSegments;
+    if (radius * step * step / 8 > MaximumSag) break;
+    stride *= 2;
+  }
+  return stride;
+}
+
 class Drawer {
  public:
   Drawer(const StereonetFrame& frame, StereonetCanvas& canvas)
-      : frame_(frame), canvas_(canvas), scale_(frame.radius / DesignRadius) {}
+      : frame_(frame),
+        canvas_(canvas),
+        scale_(frame.radius / DesignRadius),
+        hairlineStride_(HairlineStride(frame.radius)) {}
 
   void Begin(StereonetRole role) {
     const RoleStyle& style = StyleOf(role);
     StereonetPaint paint = style.paint;
     if (!style.hairline) paint.width *= scale_;
+    stride_ = style.hairline ? hairlineStride_ : 1;
     canvas_.BeginRole(role, paint);
   }
 
   void Curve(const PlotPath& path, bool closed, int recordNumber) {
+    if (path.empty()) return;
     pixels_.clear();
-    for (PlotPoint p : path) pixels_.push_back(frame_.ToPixel(p));
+    const std::size_t last = path.size() - 1;
+    for (std::size_t i = 0; i < last; i += stride_) pixels_.push_back(frame_.ToPixel(path[i]));
+    pixels_.push_back(frame_.ToPixel(path[last]));
     canvas_.Path(pixels_, closed, recordNumber);
   }
 
@@ -93,6 +119,8 @@ class Drawer {
   const StereonetFrame& frame_;
   StereonetCanvas& canvas_;
   double scale_;
+  std::size_t hairlineStride_;
+  std::size_t stride_ = 1;
   std::vector<PixelPoint> pixels_;
 };
 
