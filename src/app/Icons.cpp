@@ -16,6 +16,7 @@ QString FileOf(Picture picture) {
     case Picture::LeftHandRule: return ":/icons/left-hand-rule.svg";
     case Picture::Exit: return ":/icons/exit.svg";
     case Picture::Program: return ":/icons/kelvane.svg";
+    case Picture::Stereonet: return ":/icons/stereonet.svg";
   }
   return {};
 }

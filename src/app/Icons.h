@@ -5,7 +5,7 @@
 
 namespace kelvane {
 
-enum class Picture { Open, Save, DipDirection, RightHandRule, LeftHandRule, Exit, Program };
+enum class Picture { Open, Save, DipDirection, RightHandRule, LeftHandRule, Exit, Program, Stereonet };
 
 // The picture at 16, 24, 32 and 48 pixels.
 QIcon IconOf(Picture picture);

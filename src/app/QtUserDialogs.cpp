@@ -10,6 +10,7 @@ namespace {
 const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.prn)",
                                  "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
 const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
+const QStringList ExportFilters = {"SVG image (*.svg)", "PNG image (*.png)"};
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
   if (!remembered.isEmpty()) dialog.selectFile(remembered);
@@ -39,6 +40,19 @@ std::optional<QString> QtUserDialogs::ChooseFileToSave() {
   dialog.setNameFilters(SaveFilters);
   dialog.setDefaultSuffix("txt");  // Qt asks before it replaces an existing file.
   return RunFileDialog(dialog, lastSaved_);
+}
+
+std::optional<QString> QtUserDialogs::ChooseFileToExport() {
+  QFileDialog dialog(parent_);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(ExportFilters);
+  dialog.setDefaultSuffix("svg");
+  // A name typed without an extension takes the chosen filter's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
+  });
+  return RunFileDialog(dialog, lastExported_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {

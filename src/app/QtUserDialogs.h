@@ -15,6 +15,7 @@ class QtUserDialogs : public UserDialogs {
 
   std::optional<QString> ChooseFileToOpen() override;
   std::optional<QString> ChooseFileToSave() override;
+  std::optional<QString> ChooseFileToExport() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
 
@@ -23,6 +24,7 @@ class QtUserDialogs : public UserDialogs {
   // Each dialog offers the file chosen at its previous use.
   QString lastOpened_;
   QString lastSaved_;
+  QString lastExported_;
 };
 
 }  // namespace kelvane

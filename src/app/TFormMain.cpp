@@ -20,9 +20,11 @@
 #include "app/QtUserDialogs.h"
 #include "app/ResultGridView.h"
 #include "app/StatusPanels.h"
+#include "app/StereonetView.h"
 #include "app/TFormAbout.h"
 #include "presentation/AtomicFile.h"
 #include "presentation/OutputFormats.h"
+#include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
 
@@ -94,7 +96,20 @@ void TFormMain::CreateActions() {
   OptionAbout = new QAction("&About", this);
   connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
 
-  for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"}})
+  ExportStereonet1 = new QAction("Export Stereonet...", this);
+  connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
+  ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
+  ViewStereonet1->setCheckable(true);
+  auto* projection = new QActionGroup(this);
+  EqualArea1 = RadioItem(projection, "EqualArea1", "Equal-&Area (Schmidt)", true);
+  EqualAngle1 = RadioItem(projection, "EqualAngle1", "Equal-An&gle (Wulff)", false);
+  Net1 = new QAction("10° &Net", this);
+  Net1->setCheckable(true);
+  Net1->setChecked(true);
+  connect(Net1, &QAction::toggled, this, [this] { ShowStereonet(stereonet_->Picture().Settings().projection); });
+
+  for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
+                              {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 
@@ -102,11 +117,19 @@ void TFormMain::CreateMenus() {
   QMenu* File1 = menuBar()->addMenu("&File");
   File1->addAction(Open1);
   File1->addAction(Save1);
+  File1->addAction(ExportStereonet1);
   File1->addSeparator();
   File1->addAction(Exit1);
 
   QMenu* Edit1 = menuBar()->addMenu("&Edit");
   Edit1->menuAction()->setEnabled(false);
+
+  QMenu* View1 = menuBar()->addMenu("&View");
+  View1->addAction(ViewStereonet1);
+  View1->addSeparator();
+  View1->addActions({EqualArea1, EqualAngle1});
+  View1->addSeparator();
+  View1->addAction(Net1);
 
   QMenu* OptionDigit = menuBar()->addMenu("&Option");
   QMenu* OptionPrec = OptionDigit->addMenu("Integer &or Float");
@@ -128,6 +151,7 @@ void TFormMain::CreateToolBar() {
   ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ToolBar1->addAction(Open1);
   ToolBar1->addAction(Save1);
+  ToolBar1->addAction(ViewStereonet1);
 }
 
 void TFormMain::CreateCentralArea() {
@@ -145,8 +169,19 @@ void TFormMain::CreateCentralArea() {
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->setModel(model_);
   centralArea_->addWidget(StringGrid1);
+  stereonet_ = new StereonetView(centralArea_);
+  stereonet_->hide();
+  centralArea_->addWidget(stereonet_);
+  centralArea_->setStretchFactor(0, 1);
   column->addWidget(centralArea_, 1);
   setCentralWidget(client);
+
+  connect(ViewStereonet1, &QAction::toggled, stereonet_, &QWidget::setVisible);
+  connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TFormMain::GridSelectionChanged);
+  // A reset clears the selection without telling.
+  connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
+  connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecordRow);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -183,6 +218,7 @@ void TFormMain::LoadFile(const QString& path) {
   }
   status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+  ShowStereonet(EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea);
 }
 
 void TFormMain::Save1Click() {
@@ -192,6 +228,32 @@ void TFormMain::Save1Click() {
   std::string error;
   if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
     dialogs_->ShowError(TextFromBytes(error));
+}
+
+void TFormMain::ExportStereonet1Click() {
+  const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
+  if (!chosen) return;
+  std::string error;
+  if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
+    dialogs_->ShowError(TextFromBytes(error));
+}
+
+void TFormMain::ShowStereonet(ProjectionKind projection) {
+  stereonet_->SetPicture(
+      StereonetPicture(document_.Records(), document_.FaultCount(), {projection, Net1->isChecked()}));
+  GridSelectionChanged();
+}
+
+void TFormMain::GridSelectionChanged() {
+  stereonet_->SetHighlighted(SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount()));
+}
+
+void TFormMain::SelectRecordRow(int recordNumber) {
+  const QModelIndex first = model_->index(recordNumber - 1, 0);
+  StringGrid1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  StringGrid1->selectionModel()->select(QItemSelection(first, model_->index(recordNumber - 1, model_->columnCount() - 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+  StringGrid1->scrollTo(first);
 }
 
 void TFormMain::Open1Click() {

@@ -9,6 +9,7 @@
 
 #include "app/UserDialogs.h"
 #include "records/FaultDocument.h"
+#include "stereonet/Projection.h"
 
 class QAction;
 class QActionGroup;
@@ -23,6 +24,7 @@ class GridModel;
 class HeaderPanel;
 class ResultGridView;
 class StatusPanels;
+class StereonetView;
 class TFormAbout;
 
 class TFormMain : public QMainWindow {
@@ -38,6 +40,8 @@ class TFormMain : public QMainWindow {
   void Save1Click();
   // The options as the menu marks and the check box show them now.
   Options CurrentOptions() const;
+  // Writes the stereonet as shown, by the chosen name's extension.
+  void ExportStereonet1Click();
 
   const FaultDocument& Document() const { return document_; }
   GridModel* Model() const { return model_; }
@@ -48,6 +52,7 @@ class TFormMain : public QMainWindow {
   QToolBar* ToolBar() const { return ToolBar1; }
   // The area below the header band; further views of the data go beside the grid.
   QSplitter* CentralArea() const { return centralArea_; }
+  StereonetView* Stereonet() const { return stereonet_; }
 
   QAction* Open1;
   QAction* Save1;
@@ -58,6 +63,11 @@ class TFormMain : public QMainWindow {
   QAction* OptionRHR;
   QAction* OptionLHR;
   QAction* OptionAbout;
+  QAction* ExportStereonet1;
+  QAction* ViewStereonet1;
+  QAction* EqualArea1;
+  QAction* EqualAngle1;
+  QAction* Net1;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +87,10 @@ class TFormMain : public QMainWindow {
   // The five option items: their group has moved the mark; show the records again.
   void OptionClick();
   void FilesDropped(const QList<QUrl>& urls);
+  // The stereonet of the loaded records; the projection is read at each load.
+  void ShowStereonet(ProjectionKind projection);
+  void GridSelectionChanged();
+  void SelectRecordRow(int recordNumber);
 
   std::unique_ptr<UserDialogs> dialogs_;
   FaultDocument document_;
@@ -85,6 +99,7 @@ class TFormMain : public QMainWindow {
   HeaderPanel* Panel_base;
   QSplitter* centralArea_;
   ResultGridView* StringGrid1;
+  StereonetView* stereonet_;
   StatusPanels* status_;
   TFormAbout* FormAbout;
 };

@@ -13,6 +13,8 @@ class UserDialogs {
   // The chosen file's full path, or nothing when the person cancels.
   virtual std::optional<QString> ChooseFileToOpen() = 0;
   virtual std::optional<QString> ChooseFileToSave() = 0;
+  // Where to write the stereonet picture (.svg or .png).
+  virtual std::optional<QString> ChooseFileToExport() = 0;
   // A modal message with one OK button. Line breaks may be CR LF.
   virtual void ShowMessage(const QString& message) = 0;
   // A modal error box for a command that failed.

@@ -17,11 +17,13 @@ class FakeDialogs : public UserDialogs {
   static inline const QString Cancel;
   std::deque<QString> openAnswers;
   std::deque<QString> saveAnswers;
+  std::deque<QString> exportAnswers;
   QStringList messages;
   QStringList errors;
 
   std::optional<QString> ChooseFileToOpen() override { return Next(openAnswers); }
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
+  std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
   void ShowMessage(const QString& message) override { messages << message; }
   void ShowError(const QString& message) override { errors << message; }
 

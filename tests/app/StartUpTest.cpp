@@ -35,9 +35,9 @@ TEST_F(StartUpTest, CaptionAndMenusWithMnemonics) {
   EXPECT_EQ(window->windowTitle(), " Kelvane");
   EXPECT_FALSE(window->windowIcon().isNull());
   QMenuBar* bar = window->menuBar();
-  EXPECT_EQ(Texts(bar), QStringList({"&File", "&Edit", "&Option", "&Help"}));
+  EXPECT_EQ(Texts(bar), QStringList({"&File", "&Edit", "&View", "&Option", "&Help"}));
 
-  EXPECT_EQ(Texts(MenuTitled(bar, "&File")), QStringList({" &Open", " &Save", "", "E&xit"}));
+  EXPECT_EQ(Texts(MenuTitled(bar, "&File")), QStringList({" &Open", " &Save", "Export Stereonet...", "", "E&xit"}));
   QMenu* edit = MenuTitled(bar, "&Edit");
   EXPECT_FALSE(edit->menuAction()->isEnabled());
   EXPECT_TRUE(edit->actions().isEmpty());
@@ -54,7 +54,7 @@ TEST_F(StartUpTest, StandardShortcutsAndPictures) {
   EXPECT_EQ(window->Exit1->shortcut(), QKeySequence(QKeySequence::Quit));
   for (QAction* action : {window->Open1, window->Save1, window->Exit1, window->OptionDD, window->OptionRHR, window->OptionLHR})
     EXPECT_FALSE(action->icon().pixmap(16).isNull()) << action->text().toStdString();
-  EXPECT_EQ(window->ToolBar()->actions(), QList<QAction*>({window->Open1, window->Save1}));
+  EXPECT_EQ(window->ToolBar()->actions(), QList<QAction*>({window->Open1, window->Save1, window->ViewStereonet1}));
 }
 
 TEST_F(StartUpTest, OptionMarksStartAtFloatDipDirectionAndProjection) {

@@ -13,6 +13,9 @@
 
 namespace kelvane {
 
+// The size of an exported picture, from the window and the converter alike.
+inline constexpr QSize ExportedStereonetSize{800, 800};
+
 // Paints one layer of the picture with antialiasing. A view caches the base
 // layer in a pixmap (redrawn on a new picture or a resize) and paints the
 // highlights over it on each paint event.

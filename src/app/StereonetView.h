@@ -1,0 +1,61 @@
+#pragma once
+// The stereonet beside the grid. The base layer (net and every record) is
+// rendered into a pixmap only for a new picture or a new size; highlights
+// are painted over a copy of it when they change; a paint event only copies
+// the result, so scrolling the grid or moving the window costs nothing.
+
+#include <QPixmap>
+#include <QWidget>
+#include <set>
+
+#include "stereonet/StereonetDrawing.h"
+
+class QItemSelection;
+
+namespace kelvane {
+
+class StereonetView : public QWidget {
+  Q_OBJECT
+ public:
+  // How near, in pixels, a click must fall to a curve or a point to pick its record.
+  static constexpr double PickDistance = 5;
+
+  explicit StereonetView(QWidget* parent = nullptr);
+
+  // A new load or a change of the net: the base is rendered again at the next paint.
+  void SetPicture(StereonetPicture picture);
+  const StereonetPicture& Picture() const { return picture_; }
+  void SetHighlighted(std::set<int> recordNumbers);
+
+  // How often the base layer has been rendered into the cache.
+  int BaseRenderCount() const { return baseRenders_; }
+
+  QSize sizeHint() const override { return {320, 320}; }
+
+ signals:
+  // A click near a plotted record.
+  void RecordClicked(int recordNumber);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  StereonetFrame Frame() const;
+  void RenderBase();
+  void ComposeHighlights();
+
+  StereonetPicture picture_;
+  QPixmap base_;
+  QPixmap shown_;  // the base with the highlights over it
+  bool baseValid_ = false;
+  bool shownValid_ = false;
+  int baseRenders_ = 0;
+};
+
+// The record numbers of the grid rows in `selection` (row r of the model is
+// record r + 1), leaving out the rows past the last of `faultCount` records.
+std::set<int> SelectedRecords(const QItemSelection& selection, int faultCount);
+
+}  // namespace kelvane
