@@ -8,6 +8,7 @@
 #include "presentation/AtomicFile.h"
 #include "presentation/OutputFormats.h"
 #include "records/FaultDocument.h"
+#include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
-    "                       [--no-projection] [--decimal-separator C] [-o OUTPUT] INPUT\n";
+    "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
+    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n";
 
 constexpr const char* Help =
     "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
@@ -29,13 +31,22 @@ constexpr const char* Help =
     "  --decimal-separator C    the decimal separator of angles and of trend/plunge\n"
     "                           numbers (default: the environment's LC_NUMERIC)\n"
     "  -o OUTPUT                the file to write; without it, or with -, standard output\n"
+    "  --plot PICTURE           also draw the stereonet of the loaded records, as File >\n"
+    "                           Export Stereonet does, into PICTURE: SVG or PNG by its\n"
+    "                           extension, 800 x 800 pixels; with --plot the table is\n"
+    "                           written only when -o is given\n"
+    "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
+    "                           equal-area (Schmidt)\n"
+    "  --no-net                 the stereonet without its 10-degree net\n"
     "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
 
 struct Invocation {
   Options options;
   std::optional<OutputFormat> format;
   std::string input;
-  std::string output = "-";
+  std::optional<std::string> output;  // "-" is standard output
+  std::optional<std::string> plot;
+  StereonetSettings stereonet;
 };
 
 // The decimal separator of the environment's LC_NUMERIC, '.' when it is not one byte.
@@ -70,8 +81,12 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     };
     if (argument == "--no-projection") {
       call.options.projectStriae = false;
+    } else if (argument == "--equal-angle") {
+      call.stereonet.projection = ProjectionKind::EqualAngle;
+    } else if (argument == "--no-net") {
+      call.stereonet.showNet = false;
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
-               argument == "--decimal-separator" || argument == "-o") {
+               argument == "--decimal-separator" || argument == "-o" || argument == "--plot") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -90,6 +105,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       } else if (argument == "--decimal-separator") {
         if (text->size() != 1) return bad(*text);
         separator = (*text)[0];
+      } else if (argument == "--plot") {
+        call.plot = *text;
       } else {
         call.output = *text;
       }
@@ -107,8 +124,30 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     problem = "no input file";
     return std::nullopt;
   }
+  // Without a picture the table goes to standard output by default.
+  if (!call.plot && !call.output) call.output = "-";
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
+}
+
+// Writes the grid to the output that the invocation names; false after a message on failure.
+bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
+  const bool toStandardOutput = *call.output == "-";
+  const OutputFormat format =
+      call.format.value_or(toStandardOutput ? OutputFormat::TextTable : FormatForFileName(*call.output));
+  const std::string bytes = FormatGrid(document.Grid(), format);
+  if (toStandardOutput) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) err << "Cannot write the standard output\n";
+    return static_cast<bool>(out);
+  }
+  std::string error;
+  if (!WriteFileAtomically(*call.output, bytes, error)) {
+    err << error << '\n';
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -132,23 +171,14 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     err << outcome.message << '\n';
     return 1;
   }
-  const bool toStandardOutput = call->output == "-";
-  const OutputFormat format =
-      call->format.value_or(toStandardOutput ? OutputFormat::TextTable : FormatForFileName(call->output));
-  const std::string bytes = FormatGrid(document.Grid(), format);
-  if (toStandardOutput) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      err << "Cannot write the standard output\n";
+  if (call->output && !WriteTable(document, *call, out, err)) return 1;
+  if (call->plot) {
+    const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
+    std::string error;
+    if (!ExportStereonet(*call->plot, picture, ExportedStereonetSize, error)) {
+      err << error << '\n';
       return 1;
     }
-    return 0;
-  }
-  std::string error;
-  if (!WriteFileAtomically(call->output, bytes, error)) {
-    err << error << '\n';
-    return 1;
   }
   return 0;
 }

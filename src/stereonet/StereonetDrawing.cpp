@@ -30,10 +30,10 @@ constexpr RoleStyle Styles[] = {
     {StereonetRole::NorthMark, "north", {0x000000, 1.5, false}, false},
     {StereonetRole::Plane, "plane", {0x1F4E9A, 1.0, false}, true},
     {StereonetRole::Striae, "striae", {0xC62828, 1.0, true}, true},
-    {StereonetRole::Movement, "movement", {0x000000, 1.0, true}, true},
+    {StereonetRole::Movement, "movement", {0x000000, 1.4, true}, false},
     {StereonetRole::HighlightedPlane, "plane-highlight", {0xFF8C00, 2.0, false}, false},
     {StereonetRole::HighlightedStriae, "striae-highlight", {0xFF8C00, 1.0, true}, false},
-    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 1.5, true}, false},
+    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 2.0, true}, false},
 };
 
 constexpr bool StylesFollowRoleOrder() {
@@ -48,7 +48,9 @@ const RoleStyle& StyleOf(StereonetRole role) { return Styles[static_cast<std::si
 // Striae dot radius and arrow sizes, in pixels at the design radius.
 constexpr double StriaeRadius = 2.5;
 constexpr double HighlightedStriaeRadius = 4.0;
-constexpr double ArrowLength = 14, ArrowHeadLength = 5, ArrowHeadHalfWidth = 2.5;
+// An arrow reaches well beyond the dot, with a head broad enough to read
+// its direction at a glance.
+constexpr double ArrowLength = 22, ArrowHeadLength = 8, ArrowHeadHalfWidth = 4;
 
 // Hairline curves go through every stride-th point of their path, the
 // largest stride that keeps each chord within this many pixels of the curve.
@@ -103,7 +105,8 @@ class Drawer {
     const double dx = direction.x, dy = -direction.y;  // pixels run downward
     const PixelPoint tip{start.x + ArrowLength * scale_ * dx, start.y + ArrowLength * scale_ * dy};
     const double back = ArrowHeadLength * scale_, side = ArrowHeadHalfWidth * scale_;
-    const PixelPoint shaft[] = {start, tip};
+    // The shaft stops inside the head, so its round cap cannot blunt the point.
+    const PixelPoint shaft[] = {start, {tip.x - back * dx / 2, tip.y - back * dy / 2}};
     const PixelPoint head[] = {tip,
                                {tip.x - back * dx - side * dy, tip.y - back * dy + side * dx},
                                {tip.x - back * dx + side * dy, tip.y - back * dy - side * dx}};
