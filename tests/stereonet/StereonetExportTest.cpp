@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QXmlStreamReader>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
+#include "SvgClasses.h"
 #include "records/FaultDocument.h"
 #include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/StereonetRaster.h"
@@ -22,19 +21,6 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
-}
-
-// The number of elements of each class in an SVG document, or an empty map
-// with a failure when the document is not well-formed XML.
-std::map<std::string, int> CountClasses(const std::string& svg) {
-  std::map<std::string, int> counts;
-  QXmlStreamReader reader(QByteArray::fromStdString(svg));
-  while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.attributes().hasAttribute("class"))
-      ++counts[reader.attributes().value("class").toString().toStdString()];
-  }
-  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
-  return counts;
 }
 
 class StereonetExportTest : public testing::Test {
@@ -58,7 +44,7 @@ TEST_F(StereonetExportTest, WritesOneSvgCurvePerPlottedPlane) {
   StereonetPicture picture = Picture();
   picture.SetHighlighted({2, 9, 12});
   const std::string svg = StereonetSvg(picture, 600, 500);
-  const auto counts = CountClasses(svg);
+  const auto counts = CountSvgClasses(svg);
   EXPECT_EQ(counts.at("plane"), 11);
   EXPECT_EQ(counts.at("striae"), 10);
   EXPECT_EQ(counts.at("movement"), 2 * 9);            // a shaft and a head per arrow
@@ -71,7 +57,7 @@ TEST_F(StereonetExportTest, WritesOneSvgCurvePerPlottedPlane) {
 }
 
 TEST_F(StereonetExportTest, LeavesTheNetOutWhenItIsOff) {
-  const auto counts = CountClasses(StereonetSvg(Picture(false), 400, 400));
+  const auto counts = CountSvgClasses(StereonetSvg(Picture(false), 400, 400));
   EXPECT_EQ(counts.count("net"), 0u);
   EXPECT_EQ(counts.at("plane"), 11);
 }
