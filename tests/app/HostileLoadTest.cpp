@@ -3,14 +3,21 @@
 // valid UTF-8, else Latin-1), saves them back byte for byte, and refuses only
 // what it must, with its message, keeping the previous load on the screen.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <csignal>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WindowFixture.h"
+#include "app/ByteText.h"
 #include "records/TextLines.h"
 
 namespace kelvane {
@@ -339,6 +346,34 @@ TEST_F(HostileLoadTest, RefusedFilesLeaveThePreviousLoadOnScreen) {
     EXPECT_TRUE(Saved() == before);
   }
   EXPECT_FALSE(QFile::exists(folder.filePath("gone.txt")));
+}
+
+// Files that never end: a device of NUL bytes loads what comes before its
+// first NUL; a FIFO that a program keeps writing lines into is refused once it
+// holds too many, and the program writing it is let go.
+TEST_F(HostileLoadTest, EndlessFilesEndTheirLoad) {
+  ASSERT_TRUE(QFile::link("/dev/zero", folder.filePath("input.txt")));
+  OpenChosen(folder.filePath("input.txt"));
+  ExpectLoaded("", 0);
+
+  const QString pipe = folder.filePath("endless.txt");
+  ASSERT_EQ(::mkfifo(BytesFromPath(pipe).c_str(), 0644), 0);
+  const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([path = BytesFromPath(pipe)] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const std::string lines = Times(1000, Line1 + "\n");
+    while (fd >= 0 && ::write(fd, lines.data(), lines.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  OpenChosen(pipe);
+  // Should the load not have opened the FIFO, a reader of our own lets the writer go.
+  ::close(::open(BytesFromPath(pipe).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  writer.join();
+  std::signal(SIGPIPE, previousHandler);
+  EXPECT_EQ(dialogs->messages, QStringList({"The data file contains too many data."}));
+  EXPECT_EQ(Panel(0), "input.txt");
+  EXPECT_EQ(Panel(1), "Number of Fault = 0");
 }
 
 }  // namespace
