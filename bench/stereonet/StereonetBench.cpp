@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,9 @@ const FaultDocument& LargeDocument() {
   return document;
 }
 
+// On a shared machine the least of several runs is the figure to compare.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 StereonetPicture LargePicture() {
   const FaultDocument& document = LargeDocument();
   return StereonetPicture(document.Records(), document.FaultCount(), {});
@@ -62,7 +66,7 @@ void BuildPicture(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * document.FaultCount());
 }
-BENCHMARK(BuildPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildPicture)->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
 
 // What a view does on a resize: paint the base layer into a fresh image.
 void RenderImage(benchmark::State& state) {
@@ -70,9 +74,13 @@ void RenderImage(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(RenderStereonet(picture, QSize(side, side)));
 }
-BENCHMARK(RenderImage)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderImage)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
 
-// Build and render together: a load followed by the first paint.
+// Build and render together: a load followed by the first paint. Each
+// build follows a render, as in the window, where Qt has always painted
+// before a load: Qt's raster fill leaves the upper halves of the AVX
+// registers in use, and a build that called the C library's sin and cos
+// for every point of every curve ran eight times slower after it.
 void BuildAndRender(benchmark::State& state) {
   const FaultDocument& document = LargeDocument();
   for (auto _ : state) {
@@ -80,7 +88,7 @@ void BuildAndRender(benchmark::State& state) {
     benchmark::DoNotOptimize(RenderStereonet(picture, QSize(600, 600)));
   }
 }
-BENCHMARK(BuildAndRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndRender)->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
 
 void WriteSvgText(benchmark::State& state) {
   const StereonetPicture picture = LargePicture();

@@ -30,7 +30,7 @@ constexpr RoleStyle Styles[] = {
     {StereonetRole::NorthMark, "north", {0x000000, 1.5, false}, false},
     {StereonetRole::Plane, "plane", {0x1F4E9A, 1.0, false}, true},
     {StereonetRole::Striae, "striae", {0xC62828, 1.0, true}, true},
-    {StereonetRole::Movement, "movement", {0x000000, 1.4, true}, false},
+    {StereonetRole::Movement, "movement", {0x000000, 1.0, true}, true},
     {StereonetRole::HighlightedPlane, "plane-highlight", {0xFF8C00, 2.0, false}, false},
     {StereonetRole::HighlightedStriae, "striae-highlight", {0xFF8C00, 1.0, true}, false},
     {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 2.0, true}, false},

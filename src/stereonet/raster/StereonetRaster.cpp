@@ -21,8 +21,10 @@ class PainterCanvas : public StereonetCanvas {
 
   void BeginRole(StereonetRole, const StereonetPaint& paint) override {
     const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
-    painter_.setPen(QPen(colour, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    pen_ = QPen(colour, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter_.setPen(pen_);
     painter_.setBrush(paint.filled ? QBrush(colour) : QBrush(Qt::NoBrush));
+    discPadding_ = paint.filled ? paint.width / 2 : -1;
   }
 
   void Path(std::span<const PixelPoint> points, bool closed, int) override {
@@ -34,12 +36,22 @@ class PainterCanvas : public StereonetCanvas {
       painter_.drawPolyline(points_.data(), static_cast<int>(points_.size()));
   }
 
+  // A filled circle stroked in its own colour is a disc half the pen wider,
+  // which fills without a stroke in half the time.
   void Circle(PixelPoint centre, double radius, int) override {
-    painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
+    if (discPadding_ < 0) {
+      painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
+      return;
+    }
+    painter_.setPen(Qt::NoPen);
+    painter_.drawEllipse(QPointF(centre.x, centre.y), radius + discPadding_, radius + discPadding_);
+    painter_.setPen(pen_);
   }
 
  private:
   QPainter& painter_;
+  QPen pen_;
+  double discPadding_ = -1;  // negative for circles that are only stroked
   QVarLengthArray<QPointF, 80> points_;
 };
 
