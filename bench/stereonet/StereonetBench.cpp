@@ -90,6 +90,21 @@ void BuildAndRender(benchmark::State& state) {
 }
 BENCHMARK(BuildAndRender)->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
 
+// What the view does when every row of the grid is selected: paint the
+// highlight layer over its cached base.
+void HighlightEveryRecord(benchmark::State& state) {
+  StereonetPicture picture = LargePicture();
+  std::set<int> all;
+  for (const PlottedRecord& record : picture.Records()) all.insert(record.recordNumber);
+  picture.SetHighlighted(std::move(all));
+  QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    PaintStereonet(painter, picture, StereonetFrame::Fit(600, 600), StereonetLayer::Highlights);
+  }
+}
+BENCHMARK(HighlightEveryRecord)->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
+
 void WriteSvgText(benchmark::State& state) {
   const StereonetPicture picture = LargePicture();
   std::size_t bytes = 0;

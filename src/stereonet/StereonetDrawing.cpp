@@ -33,7 +33,7 @@ constexpr RoleStyle Styles[] = {
     {StereonetRole::Movement, "movement", {0x000000, 1.0, true}, true},
     {StereonetRole::HighlightedPlane, "plane-highlight", {0xFF8C00, 2.0, false}, false},
     {StereonetRole::HighlightedStriae, "striae-highlight", {0xFF8C00, 1.0, true}, false},
-    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 2.0, true}, false},
+    {StereonetRole::HighlightedMovement, "movement-highlight", {0xFF8C00, 1.5, true}, false},
 };
 
 constexpr bool StylesFollowRoleOrder() {
@@ -44,6 +44,11 @@ constexpr bool StylesFollowRoleOrder() {
 static_assert(StylesFollowRoleOrder(), "Styles is indexed by role");
 
 const RoleStyle& StyleOf(StereonetRole role) { return Styles[static_cast<std::size_t>(role)]; }
+
+// Beyond this many highlighted records their strokes are hairlines: wide
+// curves cost a hundred times more, and selecting all rows of a large file
+// took seconds for each change of the selection.
+constexpr std::size_t WideHighlightLimit = 500;
 
 // Striae dot radius and arrow sizes, in pixels at the design radius.
 constexpr double StriaeRadius = 2.5;
@@ -72,17 +77,19 @@ std::size_t HairlineStride(double radius) {
 
 class Drawer {
  public:
-  Drawer(const StereonetFrame& frame, StereonetCanvas& canvas)
+  Drawer(const StereonetFrame& frame, StereonetCanvas& canvas, bool onlyHairlines = false)
       : frame_(frame),
         canvas_(canvas),
         scale_(frame.radius / DesignRadius),
-        hairlineStride_(HairlineStride(frame.radius)) {}
+        hairlineStride_(HairlineStride(frame.radius)),
+        onlyHairlines_(onlyHairlines) {}
 
   void Begin(StereonetRole role) {
     const RoleStyle& style = StyleOf(role);
     StereonetPaint paint = style.paint;
-    if (!style.hairline) paint.width *= scale_;
-    stride_ = style.hairline ? hairlineStride_ : 1;
+    const bool hairline = style.hairline || onlyHairlines_;
+    paint.width = hairline ? 1 : paint.width * scale_;
+    stride_ = hairline ? hairlineStride_ : 1;
     canvas_.BeginRole(role, paint);
   }
 
@@ -123,6 +130,7 @@ class Drawer {
   StereonetCanvas& canvas_;
   double scale_;
   std::size_t hairlineStride_;
+  bool onlyHairlines_;
   std::size_t stride_ = 1;
   std::vector<PixelPoint> pixels_;
 };
@@ -179,7 +187,8 @@ std::string_view RoleName(StereonetRole role) { return StyleOf(role).name; }
 
 void DrawStereonet(const StereonetPicture& picture, const StereonetFrame& frame, StereonetLayer layer,
                    StereonetCanvas& canvas) {
-  Drawer drawer(frame, canvas);
+  Drawer drawer(frame, canvas,
+                layer == StereonetLayer::Highlights && picture.Highlighted().size() > WideHighlightLimit);
   if (layer == StereonetLayer::Base) {
     DrawFrameworks(picture, drawer);
     DrawRecords(picture, Plain, [](const PlottedRecord&) { return true; }, drawer);
