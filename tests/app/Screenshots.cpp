@@ -1,11 +1,14 @@
-// Writes the README's two pictures of the window: at start-up, and with a
-// file loaded. `kelvane_screenshots FOLDER SAMPLE` (run offscreen).
+// Writes the README's pictures of the window: at start-up, with a file
+// loaded, and with the stereonet of that file beside the grid and one record
+// selected. `kelvane_screenshots FOLDER SAMPLE` (run offscreen).
 
 #include <QApplication>
 #include <QPixmap>
+#include <QSplitter>
 #include <cstdio>
 
 #include "app/KelvaneApplication.h"
+#include "app/ResultGridView.h"
 #include "app/TFormMain.h"
 
 int main(int argc, char** argv) {
@@ -23,5 +26,11 @@ int main(int argc, char** argv) {
   window.LoadFile(QString::fromLocal8Bit(argv[2]));
   QApplication::processEvents();
   saved = window.grab().save(folder + "/sample-loaded.png") && saved;
+  window.resize(1180, 560);
+  window.ViewStereonet1->trigger();
+  window.CentralArea()->setSizes({700, 480});
+  window.GridView()->selectRow(4);
+  QApplication::processEvents();
+  saved = window.grab().save(folder + "/stereonet.png") && saved;
   return saved ? 0 : 1;
 }
