@@ -8,21 +8,31 @@
 
 namespace kelvane {
 
-StereonetView::StereonetView(QWidget* parent) : QWidget(parent) {
+StereonetView::StereonetView(const FaultDocument& document, QWidget* parent) : QWidget(parent), document_(document) {
   setObjectName("Stereonet");
   setMinimumSize(120, 120);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the pixmap covers every pixel
 }
 
-void StereonetView::SetPicture(StereonetPicture picture) {
-  picture_ = std::move(picture);
+void StereonetView::Reload(const StereonetSettings& settings) {
+  settings_ = settings;
+  picture_.reset();
   baseValid_ = shownValid_ = false;
   update();
 }
 
+const StereonetPicture& StereonetView::Picture() {
+  if (!picture_) {
+    picture_.emplace(document_.Records(), document_.FaultCount(), settings_);
+    picture_->SetHighlighted(highlighted_);
+  }
+  return *picture_;
+}
+
 void StereonetView::SetHighlighted(std::set<int> recordNumbers) {
-  if (recordNumbers == picture_.Highlighted()) return;
-  picture_.SetHighlighted(std::move(recordNumbers));
+  if (recordNumbers == highlighted_) return;
+  highlighted_ = std::move(recordNumbers);
+  if (picture_) picture_->SetHighlighted(highlighted_);
   shownValid_ = false;
   update();
 }
@@ -35,7 +45,7 @@ void StereonetView::RenderBase() {
   base_.setDevicePixelRatio(ratio);
   base_.fill(Qt::white);
   QPainter painter(&base_);
-  PaintStereonet(painter, picture_, Frame(), StereonetLayer::Base);
+  PaintStereonet(painter, Picture(), Frame(), StereonetLayer::Base);
   baseValid_ = true;
   shownValid_ = false;
   ++baseRenders_;
@@ -43,9 +53,9 @@ void StereonetView::RenderBase() {
 
 void StereonetView::ComposeHighlights() {
   shown_ = base_;
-  if (!picture_.Highlighted().empty()) {
+  if (!highlighted_.empty()) {
     QPainter painter(&shown_);
-    PaintStereonet(painter, picture_, Frame(), StereonetLayer::Highlights);
+    PaintStereonet(painter, Picture(), Frame(), StereonetLayer::Highlights);
   }
   shownValid_ = true;
 }
@@ -65,7 +75,7 @@ void StereonetView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   const StereonetFrame frame = Frame();
   const QPointF position = event->position();
-  const auto record = picture_.RecordNear(frame.ToPicture({position.x(), position.y()}), PickDistance / frame.radius);
+  const auto record = Picture().RecordNear(frame.ToPicture({position.x(), position.y()}), PickDistance / frame.radius);
   if (record) emit RecordClicked(*record);
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The stereonet beside the grid. The base layer (net and every record) is
-// rendered into a pixmap only for a new picture or a new size; highlights
-// are painted over a copy of it when they change; a paint event only copies
-// the result, so scrolling the grid or moving the window costs nothing.
+// The stereonet beside the grid. Its picture is built from the document's
+// records when first needed after a load, so a hidden view costs a load
+// nothing. The base layer (net and every record) is rendered into a pixmap
+// only for a new picture or a new size; highlights are painted over a copy
+// of it when they change; a paint event only copies the result, so
+// scrolling the grid or moving the window costs nothing.
 
 #include <QPixmap>
 #include <QWidget>
+#include <optional>
 #include <set>
 
+#include "records/FaultDocument.h"
 #include "stereonet/StereonetDrawing.h"
 
 class QItemSelection;
@@ -20,11 +24,13 @@ class StereonetView : public QWidget {
   // How near, in pixels, a click must fall to a curve or a point to pick its record.
   static constexpr double PickDistance = 5;
 
-  explicit StereonetView(QWidget* parent = nullptr);
+  StereonetView(const FaultDocument& document, QWidget* parent = nullptr);
 
-  // A new load or a change of the net: the base is rendered again at the next paint.
-  void SetPicture(StereonetPicture picture);
-  const StereonetPicture& Picture() const { return picture_; }
+  // After a load or a change of settings: the picture is built again when next needed.
+  void Reload(const StereonetSettings& settings);
+  const StereonetSettings& Settings() const { return settings_; }
+  // The picture of the document's records as last reloaded, highlights included.
+  const StereonetPicture& Picture();
   void SetHighlighted(std::set<int> recordNumbers);
 
   // How often the base layer has been rendered into the cache.
@@ -46,7 +52,10 @@ class StereonetView : public QWidget {
   void RenderBase();
   void ComposeHighlights();
 
-  StereonetPicture picture_;
+  const FaultDocument& document_;
+  StereonetSettings settings_;
+  std::set<int> highlighted_;
+  std::optional<StereonetPicture> picture_;  // nothing until needed after a reload
   QPixmap base_;
   QPixmap shown_;  // the base with the highlights over it
   bool baseValid_ = false;

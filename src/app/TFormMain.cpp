@@ -106,7 +106,7 @@ void TFormMain::CreateActions() {
   Net1 = new QAction("10° &Net", this);
   Net1->setCheckable(true);
   Net1->setChecked(true);
-  connect(Net1, &QAction::toggled, this, [this] { ShowStereonet(stereonet_->Picture().Settings().projection); });
+  connect(Net1, &QAction::toggled, this, [this] { ShowStereonet(stereonet_->Settings().projection); });
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
                               {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
@@ -169,7 +169,7 @@ void TFormMain::CreateCentralArea() {
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->setModel(model_);
   centralArea_->addWidget(StringGrid1);
-  stereonet_ = new StereonetView(centralArea_);
+  stereonet_ = new StereonetView(document_, centralArea_);
   stereonet_->hide();
   centralArea_->addWidget(stereonet_);
   centralArea_->setStretchFactor(0, 1);
@@ -239,8 +239,7 @@ void TFormMain::ExportStereonet1Click() {
 }
 
 void TFormMain::ShowStereonet(ProjectionKind projection) {
-  stereonet_->SetPicture(
-      StereonetPicture(document_.Records(), document_.FaultCount(), {projection, Net1->isChecked()}));
+  stereonet_->Reload({projection, Net1->isChecked()});
   GridSelectionChanged();
 }
 
