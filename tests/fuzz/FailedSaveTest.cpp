@@ -20,11 +20,7 @@
 namespace kelvane {
 namespace {
 
-using testing::ConverterRun;
-using testing::ReadBytes;
-using testing::RunConverter;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using namespace testing;  // the converter runner and scratch folders
 
 const std::string EarlierResult = "earlier result\r\n";
 

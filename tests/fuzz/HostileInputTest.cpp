@@ -14,11 +14,7 @@
 namespace kelvane {
 namespace {
 
-using testing::ConverterRun;
-using testing::ReadBytes;
-using testing::RunConverter;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using namespace testing;  // the converter runner and scratch folders
 
 // One line of the text table: cells 1 to 8 joined by TAB, then CR LF.
 std::string Row(const std::vector<std::string>& cells) {
