@@ -3,8 +3,14 @@
 // tokens and remarks, and refuses only what it must, with its message.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConverterProcess.h"
@@ -220,6 +226,31 @@ TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
     EXPECT_EQ(RunConverter({"-o", folder / "new.txt", input}).status, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "new.txt"));
   }
+}
+
+// Devices and pipes that never end: reading stops at the first NUL, or once
+// the file certainly holds too many lines, so the load ends either way.
+TEST(HostileInput, EndlessInputsEndTheirLoad) {
+  const ConverterRun zeros = RunConverter({"/dev/zero"});
+  EXPECT_EQ(zeros.status, 0);
+  EXPECT_EQ(zeros.out, "");
+
+  ScratchFolder folder;
+  const std::string pipe = folder / "endless";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::signal(SIGPIPE, SIG_IGN);  // the writer learns of the converter's end from EPIPE
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    const std::string lines = Repeat(LineA + "\n", 1000);
+    while (fd >= 0 && ::write(fd, lines.data(), lines.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  const ConverterRun endless = RunConverter({pipe});
+  writer.join();
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.err, "The data file contains too many data.\n");
+  EXPECT_EQ(endless.out, "");
 }
 
 }  // namespace
