@@ -1,5 +1,5 @@
 // Time to build and draw the stereonet of the largest file the program
-// loads: 32,766 records that mix every notation and sense.
+// loads: the benchmarks' 32,766 lines that mix every notation and sense.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "MixedInput.h"
 #include "records/FaultDocument.h"
 #include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/StereonetRaster.h"
@@ -16,31 +17,13 @@
 namespace kelvane {
 namespace {
 
-std::string GeneratedLine(int i) {
-  static const char* const planes[] = {"NS60E", "EW30N", "N30E60SE", "N20EV", "S45W30NW", "NS85W", "H"};
-  static const char* const senses[] = {"N", "R", "D", "S", "X"};
-  const char* plane = planes[i % 7];
-  std::string striae;
-  if (plane[0] == 'H') {
-    striae = "AN" + std::to_string(i % 90) + "E";
-  } else {
-    switch (i % 4) {
-      case 0: striae = std::to_string(i % 360) + "/" + std::to_string(i % 60); break;
-      case 1: striae = "R" + std::to_string(i % 91) + "N"; break;
-      case 2: striae = "P" + std::to_string(i % 30) + "S"; break;
-      default: striae = "AN" + std::to_string(i % 80) + "E"; break;
-    }
-  }
-  return std::string(plane) + " " + striae + " " + senses[i % 5] + " # generated " + std::to_string(i);
-}
-
 // Loaded once: the load itself is measured by the core's benchmark.
 const FaultDocument& LargeDocument() {
   static const FaultDocument document = [] {
     const auto path = std::filesystem::temp_directory_path() / "kelvane-stereonet-bench.txt";
     {
       std::ofstream out(path, std::ios::binary);
-      for (int i = 0; i < MaximumLines; ++i) out << GeneratedLine(i) << "\r\n";
+      out << MakeMixedInput(MaximumLines);
     }
     FaultDocument loaded;
     loaded.Load(path.string(), Options{});

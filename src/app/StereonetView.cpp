@@ -11,7 +11,7 @@ namespace kelvane {
 StereonetView::StereonetView(const FaultDocument& document, QWidget* parent) : QWidget(parent), document_(document) {
   setObjectName("Stereonet");
   setMinimumSize(120, 120);
-  setAttribute(Qt::WA_OpaquePaintEvent);  // the pixmap covers every pixel
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the image covers every pixel
 }
 
 void StereonetView::Reload(const StereonetSettings& settings) {
@@ -41,7 +41,7 @@ StereonetFrame StereonetView::Frame() const { return StereonetFrame::Fit(width()
 
 void StereonetView::RenderBase() {
   const qreal ratio = devicePixelRatioF();
-  base_ = QPixmap(size() * ratio);
+  base_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
   base_.setDevicePixelRatio(ratio);
   base_.fill(Qt::white);
   QPainter painter(&base_);
@@ -63,7 +63,7 @@ void StereonetView::ComposeHighlights() {
 void StereonetView::paintEvent(QPaintEvent*) {
   if (!baseValid_) RenderBase();
   if (!shownValid_) ComposeHighlights();
-  QPainter(this).drawPixmap(0, 0, shown_);
+  QPainter(this).drawImage(0, 0, shown_);
 }
 
 void StereonetView::resizeEvent(QResizeEvent* event) {

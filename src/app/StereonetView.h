@@ -1,12 +1,13 @@
 #pragma once
 // The stereonet beside the grid. Its picture is built from the document's
 // records when first needed after a load, so a hidden view costs a load
-// nothing. The base layer (net and every record) is rendered into a pixmap
+// nothing. The base layer (net and every record) is rendered into an image
 // only for a new picture or a new size; highlights are painted over a copy
 // of it when they change; a paint event only copies the result, so
-// scrolling the grid or moving the window costs nothing.
+// scrolling the grid or moving the window costs nothing. The layers are
+// images, into which thin curves are drawn fastest.
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <optional>
 #include <set>
@@ -56,8 +57,8 @@ class StereonetView : public QWidget {
   StereonetSettings settings_;
   std::set<int> highlighted_;
   std::optional<StereonetPicture> picture_;  // nothing until needed after a reload
-  QPixmap base_;
-  QPixmap shown_;  // the base with the highlights over it
+  QImage base_;
+  QImage shown_;  // the base with the highlights over it
   bool baseValid_ = false;
   bool shownValid_ = false;
   int baseRenders_ = 0;

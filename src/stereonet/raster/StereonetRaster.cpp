@@ -8,16 +8,32 @@
 #include <algorithm>
 #include <cctype>
 
+#include <optional>
+
 #include "presentation/AtomicFile.h"
 #include "records/TextLines.h"
 #include "stereonet/StereonetSvg.h"
+#include "stereonet/raster/HairlineRaster.h"
 
 namespace kelvane {
 namespace {
 
+// The image under the painter when hairlines may go straight into its
+// pixels: nothing between them but a scale and a shift, no clip, plain paint.
+QImage* HairlineTarget(QPainter& painter) {
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const bool plain = !painter.hasClipping() && painter.opacity() == 1 &&
+                     painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                     painter.deviceTransform().type() <= QTransform::TxScale;
+  return plain && HairlineRaster::Writes(*image) ? image : nullptr;
+}
+
 class PainterCanvas : public StereonetCanvas {
  public:
-  explicit PainterCanvas(QPainter& painter) : painter_(painter) {}
+  explicit PainterCanvas(QPainter& painter)
+      : painter_(painter), hairlineTarget_(HairlineTarget(painter)), toDevice_(painter.deviceTransform()) {}
 
   void BeginRole(StereonetRole, const StereonetPaint& paint) override {
     const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
@@ -25,11 +41,22 @@ class PainterCanvas : public StereonetCanvas {
     painter_.setPen(pen_);
     painter_.setBrush(paint.filled ? QBrush(colour) : QBrush(Qt::NoBrush));
     discPadding_ = paint.filled ? paint.width / 2 : -1;
+    hairlines_.reset();
+    if (hairlineTarget_ && !paint.filled && paint.width == 1) hairlines_.emplace(*hairlineTarget_, colour.rgb());
   }
 
   void Path(std::span<const PixelPoint> points, bool closed, int) override {
     points_.resize(static_cast<qsizetype>(points.size()));
     std::transform(points.begin(), points.end(), points_.begin(), [](PixelPoint p) { return QPointF(p.x, p.y); });
+    if (hairlines_) {
+      for (QPointF& point : points_) point = toDevice_.map(point);
+      if (closed && !points_.isEmpty()) {
+        const QPointF start = points_.front();  // a copy: appending may move the array
+        points_.append(start);
+      }
+      hairlines_->Polyline(points_.data(), static_cast<int>(points_.size()));
+      return;
+    }
     if (closed)
       painter_.drawPolygon(points_.data(), static_cast<int>(points_.size()));
     else
@@ -50,6 +77,9 @@ class PainterCanvas : public StereonetCanvas {
 
  private:
   QPainter& painter_;
+  QImage* hairlineTarget_;
+  QTransform toDevice_;
+  std::optional<HairlineRaster> hairlines_;  // for the role's strokes when they are hairlines
   QPen pen_;
   double discPadding_ = -1;  // negative for circles that are only stroked
   QVarLengthArray<QPointF, 80> points_;
