@@ -32,11 +32,11 @@ namespace {
 const QString PluralFilesMessage =
     QStringLiteral("Plural files were dropped.\r\nThis application accept only one file at a time.");
 
-// The user's regional decimal separator when it is one ASCII character, else '.'.
+// The user's regional decimal separator when it is one usable ASCII character, else '.'.
 char RegionalDecimalSeparator() {
   const QString separator = QLocale::system().decimalPoint();
-  return separator.size() == 1 && separator.at(0).unicode() < 0x80 ? static_cast<char>(separator.at(0).unicode())
-                                                                   : '.';
+  const char16_t c = separator.size() == 1 ? separator.at(0).unicode() : u'.';
+  return c < 0x80 && IsUsableDecimalSeparator(static_cast<char>(c)) ? static_cast<char>(c) : '.';
 }
 
 QAction* RadioItem(QActionGroup* group, const char* name, const QString& text, bool checked) {

@@ -49,14 +49,15 @@ struct Invocation {
   StereonetSettings stereonet;
 };
 
-// The decimal separator of the environment's LC_NUMERIC, '.' when it is not one byte.
+// The decimal separator of the environment's LC_NUMERIC, '.' when it is not
+// one usable byte.
 char EnvironmentDecimalSeparator() {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
   char separator = '.';
   if (std::setlocale(LC_NUMERIC, "")) {
     const char* point = std::localeconv()->decimal_point;
-    if (point && std::strlen(point) == 1) separator = point[0];
+    if (point && std::strlen(point) == 1 && IsUsableDecimalSeparator(point[0])) separator = point[0];
   }
   std::setlocale(LC_NUMERIC, saved.c_str());
   return separator;
@@ -103,7 +104,7 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         else if (*text == "lhr") call.options.convention = OrientationConvention::LeftHandRule;
         else return bad(*text);
       } else if (argument == "--decimal-separator") {
-        if (text->size() != 1) return bad(*text);
+        if (text->size() != 1 || !IsUsableDecimalSeparator((*text)[0])) return bad(*text);
         separator = (*text)[0];
       } else if (argument == "--plot") {
         call.plot = *text;

@@ -26,15 +26,11 @@ std::vector<std::string> SplitIntoLines(std::string_view text) {
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit) {
-  // Non-blocking open: a FIFO that nobody writes to reads as empty instead
-  // of hanging; reading itself then blocks as usual.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat status {};
   std::string content;
-  const int flags = ::fcntl(fd, F_GETFL);
-  bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && ::fstat(fd, &status) == 0 &&
-            !S_ISDIR(status.st_mode);
+  bool ok = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
   if (ok && S_ISREG(status.st_mode)) content.reserve(static_cast<std::size_t>(status.st_size));
   // A line ends in one or two break characters, so more than twice the limit
   // of them means more lines than the limit.

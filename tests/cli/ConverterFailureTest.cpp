@@ -66,6 +66,11 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"--convention", "RHR", "in.txt"}, "unknown value 'RHR' for --convention"},
       {{"--decimal-separator", ",,", "in.txt"}, "unknown value ',,' for --decimal-separator"},
       {{"--decimal-separator", "", "in.txt"}, "unknown value '' for --decimal-separator"},
+      // A separator that means something else in a token or a saved line.
+      {{"--decimal-separator", "5", "in.txt"}, "unknown value '5' for --decimal-separator"},
+      {{"--decimal-separator", " ", "in.txt"}, "unknown value ' ' for --decimal-separator"},
+      {{"--decimal-separator", "E", "in.txt"}, "unknown value 'E' for --decimal-separator"},
+      {{"--decimal-separator", "-", "in.txt"}, "unknown value '-' for --decimal-separator"},
       {{"in.txt", "-o"}, "missing value after -o"},
       {{"in.txt", "other.txt"}, "more than one input file"},
   };

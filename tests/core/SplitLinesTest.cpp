@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -77,13 +76,6 @@ TEST(ReadTextFile, StopsOnceTheLineLimitIsCertainlyPassed) {
   EXPECT_GT(SplitIntoLines(*read).size(), 10u);
   // At the limit the whole text is read.
   EXPECT_EQ(ReadTextFile(folder.Write("limit.txt", "a\r\nb\r\n"), 2), "a\r\nb\r\n");
-}
-
-TEST(ReadTextFile, FifoWithoutWriterReadsAsEmpty) {
-  TemporaryFolder folder;
-  const std::string fifo = folder.PathOf("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(ReadTextFile(fifo, 10), "");
 }
 
 TEST(ReadTextFile, FolderOrMissingFileCannotBeRead) {
