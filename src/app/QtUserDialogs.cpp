@@ -19,6 +19,14 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
   return remembered;
 }
 
+// A save-style dialog: confirms before replacing, adds `suffix` to a name typed without one.
+void PrepareSaveDialog(QFileDialog& dialog, const QStringList& filters, const QString& suffix) {
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffix);  // Qt asks before it replaces an existing file.
+}
+
 QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
 }  // namespace
 
@@ -35,19 +43,13 @@ std::optional<QString> QtUserDialogs::ChooseFileToOpen() {
 
 std::optional<QString> QtUserDialogs::ChooseFileToSave() {
   QFileDialog dialog(parent_);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(SaveFilters);
-  dialog.setDefaultSuffix("txt");  // Qt asks before it replaces an existing file.
+  PrepareSaveDialog(dialog, SaveFilters, "txt");
   return RunFileDialog(dialog, lastSaved_);
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToExport() {
   QFileDialog dialog(parent_);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(ExportFilters);
-  dialog.setDefaultSuffix("svg");
+  PrepareSaveDialog(dialog, ExportFilters, "svg");
   // A name typed without an extension takes the chosen filter's.
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
     dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
