@@ -106,7 +106,9 @@ void TFormMain::CreateActions() {
   Net1 = new QAction("10° &Net", this);
   Net1->setCheckable(true);
   Net1->setChecked(true);
-  connect(Net1, &QAction::toggled, this, [this] { ShowStereonet(stereonet_->Settings().projection); });
+  // The picture's settings apply at once; what it shows of the records follows the next load.
+  connect(Net1, &QAction::toggled, this, &TFormMain::ShowStereonet);
+  connect(projection, &QActionGroup::triggered, this, &TFormMain::ShowStereonet);
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
                               {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
@@ -218,7 +220,7 @@ void TFormMain::LoadFile(const QString& path) {
   }
   status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
-  ShowStereonet(EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea);
+  ShowStereonet();
 }
 
 void TFormMain::Save1Click() {
@@ -238,7 +240,8 @@ void TFormMain::ExportStereonet1Click() {
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ShowStereonet(ProjectionKind projection) {
+void TFormMain::ShowStereonet() {
+  const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->Reload({projection, Net1->isChecked()});
   GridSelectionChanged();
 }

@@ -87,8 +87,8 @@ class TFormMain : public QMainWindow {
   // The five option items: their group has moved the mark; show the records again.
   void OptionClick();
   void FilesDropped(const QList<QUrl>& urls);
-  // The stereonet of the loaded records; the projection is read at each load.
-  void ShowStereonet(ProjectionKind projection);
+  // The stereonet of the loaded records under the View menu's projection and net marks.
+  void ShowStereonet();
   void GridSelectionChanged();
   void SelectRecordRow(int recordNumber);
 

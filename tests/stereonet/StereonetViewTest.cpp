@@ -101,8 +101,9 @@ TEST_F(StereonetViewTest, FollowsEveryLoadAndKeepsItsPictureOnARefusedOne) {
   EXPECT_EQ(Picture().PlaneCount(), 11);
   EXPECT_EQ(Picture().Settings().projection, ProjectionKind::EqualArea);
 
-  window->EqualAngle1->trigger();  // as the grid's options: at the next load
-  EXPECT_EQ(Picture().Settings().projection, ProjectionKind::EqualArea);
+  window->EqualAngle1->trigger();  // redraws at once, as the display options do
+  EXPECT_EQ(Picture().Settings().projection, ProjectionKind::EqualAngle);
+  EXPECT_EQ(Picture().Records().size(), 12u);
   window->LoadFile(WriteFile("two.txt", "NS60E 90/60 N\nH AN30E N\n"));
   EXPECT_EQ(Picture().Settings().projection, ProjectionKind::EqualAngle);
   EXPECT_EQ(Picture().Records().size(), 2u);
