@@ -47,6 +47,7 @@ struct Invocation {
   std::optional<std::string> output;  // "-" is standard output
   std::optional<std::string> plot;
   StereonetSettings stereonet;
+  bool help = false;  // --help or -h: nothing else is done
 };
 
 // The decimal separator of the environment's LC_NUMERIC, '.' when it is not
@@ -80,7 +81,10 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "unknown value '" + text + "' for " + argument;
       return std::nullopt;
     };
-    if (argument == "--no-projection") {
+    if (argument == "--help" || argument == "-h") {
+      call.help = true;
+      return call;
+    } else if (argument == "--no-projection") {
       call.options.projectStriae = false;
     } else if (argument == "--equal-angle") {
       call.stereonet.projection = ProjectionKind::EqualAngle;
@@ -154,17 +158,15 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      out << Usage << Help;
-      return 0;
-    }
-  }
   std::string problem;
   const auto call = Parse(arguments, problem);
   if (!call) {
     err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
     return 2;
+  }
+  if (call->help) {
+    out << Usage << Help;
+    return 0;
   }
   FaultDocument document;
   const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);

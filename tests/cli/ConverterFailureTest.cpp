@@ -85,10 +85,12 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
 }
 
 TEST(ConverterFailure, HelpGoesToStandardOutput) {
-  const ConverterRun run = RunConverter({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.rfind("usage: kelvane-convert", 0), 0u);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"in.txt", "-h"}}) {
+    const ConverterRun run = RunConverter(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("usage: kelvane-convert", 0), 0u);
+  }
 }
 
 TEST(ConverterFailure, OutputThatCannotBeWrittenIsNamedWithTheReason) {
