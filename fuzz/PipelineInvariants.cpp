@@ -7,7 +7,7 @@
 #include "conversion/ConversionPass.h"
 #include "presentation/OutputFormats.h"
 #include "presentation/ShowRecords.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "records/SplitLines.h"
 #include "records/TextLines.h"
 
@@ -27,7 +27,8 @@ const Document& EarlierLoad() {
     Document document;
     const std::vector<std::string> lines(40, "NS60E 30/40 N # earlier file");
     document.records.resize(20);
-    document.faultCount = SplitLines(lines, document.records, document.grid);
+    document.faultCount = SplitLines(lines, document.records);
+    document.grid.NumberRecordRows(static_cast<int>(lines.size()), document.faultCount);
     ConvertRecords(document.records, document.faultCount, Options{});
     ShowRecords(document.records, document.faultCount, Options{}, document.grid);
     return document;
@@ -209,7 +210,8 @@ Options OtherDisplay(Options options) {
 
 std::string CheckOneLoad(const std::vector<std::string>& lines, const Options& options) {
   Document document = EarlierLoad();
-  document.faultCount = SplitLines(lines, document.records, document.grid);
+  document.faultCount = SplitLines(lines, document.records);
+  document.grid.NumberRecordRows(static_cast<int>(lines.size()), document.faultCount);
   ConvertRecords(document.records, document.faultCount, options);
   ShowRecords(document.records, document.faultCount, options, document.grid);
   std::string problem = CheckGrid(lines, document, options, options);

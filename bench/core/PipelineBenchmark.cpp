@@ -13,8 +13,9 @@
 #include "conversion/ConversionPass.h"
 #include "presentation/OutputFormats.h"
 #include "presentation/ShowRecords.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "records/SplitLines.h"
+#include "files/FileReading.h"
 #include "records/TextLines.h"
 
 namespace kelvane {
@@ -56,7 +57,8 @@ const Stages& LoadedStages() {
   static const Stages stages = [] {
     Stages s;
     s.lines = SplitIntoLines(*ReadTextFile(MixedPath(), MaximumLines));
-    s.faultCount = SplitLines(s.lines, s.split, s.grid);
+    s.faultCount = SplitLines(s.lines, s.split);
+    s.grid.NumberRecordRows(static_cast<int>(s.lines.size()), s.faultCount);
     s.converted = s.split;
     ConvertRecords(s.converted, s.faultCount, Options{});
     ShowRecords(s.converted, s.faultCount, Options{}, s.grid);
@@ -75,7 +77,9 @@ void ReadAndSplit(benchmark::State& state) {
     RecordTable records;
     ResultGrid grid;
     const auto lines = SplitIntoLines(*ReadTextFile(MixedPath(), MaximumLines));
-    benchmark::DoNotOptimize(SplitLines(lines, records, grid));
+    const int faultCount = SplitLines(lines, records);
+    grid.NumberRecordRows(static_cast<int>(lines.size()), faultCount);
+    benchmark::DoNotOptimize(faultCount);
   }
   CountRecords(state);
 }

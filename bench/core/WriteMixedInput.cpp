@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "MixedInput.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

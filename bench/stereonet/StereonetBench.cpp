@@ -10,7 +10,7 @@
 #include <string>
 
 #include "MixedInput.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/StereonetRaster.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/StereonetDrawing.h"
 
 class QItemSelection;

@@ -22,7 +22,7 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
-#include "presentation/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/UserDialogs.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/Projection.h"
 
 class QAction;

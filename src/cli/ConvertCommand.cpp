@@ -5,9 +5,9 @@
 #include <optional>
 #include <ostream>
 
-#include "presentation/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "presentation/OutputFormats.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {

@@ -24,8 +24,10 @@ void ResultGrid::ResetGrid() {
   }
 }
 
-void ResultGrid::ClearRowsFrom(int firstRow) {
-  for (int row = std::max(firstRow, 1); row < RowCount(); ++row) rows_[row].fill(std::string());
+void ResultGrid::NumberRecordRows(int lineCount, int faultCount) {
+  SetRowCount(lineCount + 1);
+  for (int row = 1; row <= faultCount; ++row) rows_[row][0] = std::to_string(row);
+  for (int row = faultCount + 1; row < RowCount(); ++row) rows_[row].fill(std::string());
 }
 
 void ResultGrid::ClearColumn(int column) {

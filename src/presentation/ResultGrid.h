@@ -28,8 +28,10 @@ class ResultGrid {
 
   // Numbers data rows 1 to RowCount - 1 and empties their columns 1 to 8.
   void ResetGrid();
-  // Empties columns 0 to 8 of data rows from `firstRow` to the last.
-  void ClearRowsFrom(int firstRow);
+  // After a split of `lineCount` lines into `faultCount` records: one row per
+  // line, rows 1 to faultCount numbered, every row after them emptied, so
+  // nothing of an earlier load survives there.
+  void NumberRecordRows(int lineCount, int faultCount);
   // Empties one column in every data row.
   void ClearColumn(int column);
 

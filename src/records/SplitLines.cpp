@@ -21,8 +21,7 @@ void CutAtFirstSpace(std::string_view text, std::string_view& first, std::string
 
 }  // namespace
 
-int SplitLines(const std::vector<std::string>& lines, RecordTable& records, ResultGrid& grid) {
-  grid.SetRowCount(static_cast<int>(lines.size()) + 1);
+int SplitLines(const std::vector<std::string>& lines, RecordTable& records) {
   records.assign(lines.size() + 1, Tdata{});
   int count = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -35,7 +34,6 @@ int SplitLines(const std::vector<std::string>& lines, RecordTable& records, Resu
     CutAtFirstSpace(rest, striae, sense);
 
     ++count;
-    grid.SetCell(0, count, std::to_string(count));
     Tdata& record = records[static_cast<std::size_t>(count)];
     record.PlaneText = plane;
     record.StriaeText = striae;
@@ -43,10 +41,7 @@ int SplitLines(const std::vector<std::string>& lines, RecordTable& records, Resu
     if (hash != std::string_view::npos) record.Remark = line.substr(hash);
     record.LineIndex = static_cast<int>(i);
   }
-  grid.ClearRowsFrom(count + 1);
   return count;
 }
-
-std::string FaultCountCaption(int faultCount) { return "Number of Fault = " + std::to_string(faultCount); }
 
 }  // namespace kelvane

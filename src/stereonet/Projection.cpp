@@ -40,11 +40,6 @@ PlotPath HalfTurn(const SpaceVector& centre, const SpaceVector& first, const Spa
 
 }  // namespace
 
-SpaceVector LineVector(double trend, double plunge) {
-  const double t = Radians(trend), p = Radians(plunge);
-  return {std::cos(p) * std::sin(t), std::cos(p) * std::cos(t), -std::sin(p)};
-}
-
 PlotPoint ProjectVector(const SpaceVector& direction, ProjectionKind projection) {
   const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
   if (length == 0) return {};

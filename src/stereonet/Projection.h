@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "kinematics/SpaceVector.h"
+
 namespace kelvane {
 
 enum class ProjectionKind { EqualArea, EqualAngle };
@@ -21,14 +23,6 @@ struct PlotPoint {
 };
 
 using PlotPath = std::vector<PlotPoint>;
-
-// A direction in space: x east, y north, z up.
-struct SpaceVector {
-  double x = 0, y = 0, z = 0;
-};
-
-// The unit vector of a line; a positive plunge points downward.
-SpaceVector LineVector(double trend, double plunge);
 
 // Where a line plots: its downward end (an upward line is turned round),
 // so any trend and plunge, however written, lands inside the primitive.

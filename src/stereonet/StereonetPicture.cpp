@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "stereonet/HangingWall.h"
+#include "kinematics/SlipVector.h"
 
 namespace kelvane {
 namespace {

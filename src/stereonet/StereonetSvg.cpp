@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "presentation/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "stereonet/StereonetDrawing.h"
 
 namespace kelvane {

@@ -6,7 +6,7 @@
 #include "GridTexts.h"
 #include "TemporaryFolder.h"
 #include "presentation/OutputFormats.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 
 namespace kelvane {
 namespace {

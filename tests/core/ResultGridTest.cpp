@@ -59,7 +59,7 @@ TEST(ResultGrid, ClearingLeavesTheHeaderRow) {
   EXPECT_EQ(grid.Cell(7, 20), "N");
   EXPECT_EQ(grid.Cell(8, 0), "Remark");
 
-  grid.ClearRowsFrom(0);
+  grid.NumberRecordRows(20, 0);
   EXPECT_EQ(grid.Cell(0, 1), "");
   EXPECT_EQ(grid.Cell(7, 20), "");
   EXPECT_EQ(grid.Cell(1, 0), "Fault Plane");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GridTexts.h"
-#include "TemporaryFolder.h"
+#include "presentation/ResultGrid.h"
 #include "records/SplitLines.h"
 #include "records/TextLines.h"
 
@@ -51,48 +51,21 @@ TEST(Trim, RemovesControlCharactersAndBlanksOnly) {
   EXPECT_EQ(Trim(" \t "), "");
 }
 
-TEST(FileNameOf, IsThePartAfterTheLastSlash) {
-  EXPECT_EQ(FileNameOf("/home/geo/data/site.txt"), "site.txt");
-  EXPECT_EQ(FileNameOf("site.txt"), "site.txt");
-  EXPECT_EQ(FileNameOf("C:\\data\\site.txt"), "C:\\data\\site.txt");
-  EXPECT_EQ(FileNameOf("/data/"), "");
-}
-
-TEST(ReadTextFile, ReadsUpToTheFirstNul) {
-  using namespace std::string_literals;
-  TemporaryFolder folder;
-  EXPECT_EQ(ReadTextFile(folder.Write("nul.txt", "NS60E R30N N\n\0tail"s), 100), "NS60E R30N N\n");
-  // An endless device of NULs is an empty text, read at once.
-  EXPECT_EQ(ReadTextFile("/dev/zero", 100), "");
-}
-
-TEST(ReadTextFile, StopsOnceTheLineLimitIsCertainlyPassed) {
-  TemporaryFolder folder;
-  std::string text;
-  for (int i = 0; i < 100000; ++i) text += "x\r\n";  // several read chunks
-  const auto read = ReadTextFile(folder.Write("long.txt", text), 10);
-  ASSERT_TRUE(read.has_value());
-  EXPECT_LT(read->size(), text.size());
-  EXPECT_GT(SplitIntoLines(*read).size(), 10u);
-  // At the limit the whole text is read.
-  EXPECT_EQ(ReadTextFile(folder.Write("limit.txt", "a\r\nb\r\n"), 2), "a\r\nb\r\n");
-}
-
-TEST(ReadTextFile, FolderOrMissingFileCannotBeRead) {
-  TemporaryFolder folder;
-  EXPECT_FALSE(ReadTextFile(folder.PathOf(""), 10).has_value());
-  EXPECT_FALSE(ReadTextFile(folder.PathOf("missing.txt"), 10).has_value());
-}
-
 struct Split {
   RecordTable records;
   ResultGrid grid;
   int count = 0;
 };
 
+// Splits into `split` as a load does, over whatever an earlier load left there.
+void SplitInto(Split& split, const Lines& lines) {
+  split.count = SplitLines(lines, split.records);
+  split.grid.NumberRecordRows(static_cast<int>(lines.size()), split.count);
+}
+
 Split SplitOf(const Lines& lines) {
   Split split;
-  split.count = SplitLines(lines, split.records, split.grid);
+  SplitInto(split, lines);
   return split;
 }
 
@@ -161,8 +134,6 @@ TEST(SplitLines, EmptyFileLeavesOnlyTheHeaderRow) {
   EXPECT_EQ(split.count, 0);
   EXPECT_EQ(split.records.size(), 1u);
   EXPECT_EQ(split.grid.RowCount(), 1);
-  EXPECT_EQ(FaultCountCaption(split.count), "Number of Fault = 0");
-  EXPECT_EQ(FaultCountCaption(32766), "Number of Fault = 32766");
 }
 
 TEST(SplitLines, BlanksEveryRowPastTheLastRecord) {
@@ -172,7 +143,7 @@ TEST(SplitLines, BlanksEveryRowPastTheLastRecord) {
     for (int column = 1; column < ResultGrid::ColumnCount; ++column) split.grid.SetCell(column, row, "old");
   split.records[3].Remark = "old";
 
-  split.count = SplitLines({"# c", "p q r", "", "# d"}, split.records, split.grid);
+  SplitInto(split, {"# c", "p q r", "", "# d"});
   ASSERT_EQ(split.count, 1);
   ASSERT_EQ(split.grid.RowCount(), 5);
   EXPECT_EQ(split.grid.Cell(0, 1), "1");

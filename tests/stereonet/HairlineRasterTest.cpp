@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/raster/HairlineRaster.h"
 #include "stereonet/raster/StereonetRaster.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "SvgClasses.h"
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/StereonetRaster.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 #include "stereonet/StereonetPicture.h"
 
 namespace kelvane {

@@ -10,8 +10,8 @@
 
 #include <optional>
 
-#include "presentation/AtomicFile.h"
-#include "records/TextLines.h"
+#include "files/AtomicFile.h"
+#include "files/FileReading.h"
 #include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/HairlineRaster.h"
 

@@ -1,10 +1,9 @@
-#include "stereonet/HangingWall.h"
+#include "kinematics/SlipVector.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "conversion/ConversionPass.h"
-#include "stereonet/Projection.h"
 
 namespace kelvane {
 namespace {
@@ -13,41 +12,43 @@ namespace {
 // angles leave about 1e-7 where the exact value is 0.
 constexpr double Negligible = 1e-6;
 
-double DotProduct(const SpaceVector& a, const SpaceVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // The direction that the sense names: the hanging wall's slip has a positive
 // component along it.
 std::optional<SpaceVector> NamedDirection(double dipDirection, double dip, char sense, const SpaceVector& striae) {
   const SpaceVector dipLine = LineVector(dipDirection, dip);
   if (std::fabs(dipLine.z) < Negligible) {
     if (sense == 'N') return striae;
-    if (sense == 'R') return SpaceVector{-striae.x, -striae.y, -striae.z};
+    if (sense == 'R') return -striae;
     return std::nullopt;
   }
   const SpaceVector dextral = LineVector(dipDirection + 90, 0);
   switch (sense) {
     case 'N': return dipLine;
-    case 'R': return SpaceVector{-dipLine.x, -dipLine.y, -dipLine.z};
+    case 'R': return -dipLine;
     case 'D': return dextral;
-    case 'S': return SpaceVector{-dextral.x, -dextral.y, -dextral.z};
+    case 'S': return -dextral;
     default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::optional<double> HangingWallAzimuth(double dipDirection, double dip, double striaeTrend, double striaePlunge,
-                                         std::string_view sense) {
+std::optional<SpaceVector> HangingWallSlip(double dipDirection, double dip, double striaeTrend, double striaePlunge,
+                                           std::string_view sense) {
   if (sense.empty() || !IsValidSense(sense)) return std::nullopt;
   const SpaceVector striae = LineVector(striaeTrend, striaePlunge);
   const auto named = NamedDirection(dipDirection, dip, sense.front(), striae);
   if (!named) return std::nullopt;
-  const double along = DotProduct(striae, *named);
+  const double along = Dot(striae, *named);
   if (std::fabs(along) < Negligible) return std::nullopt;
-  const double end = along > 0 ? 1.0 : -1.0;
-  const double east = end * striae.x, north = end * striae.y;
-  if (std::hypot(east, north) < Negligible) return std::nullopt;
-  const double azimuth = std::atan2(east, north) * 180.0 / std::numbers::pi;
+  return along > 0 ? striae : -striae;
+}
+
+std::optional<double> HangingWallAzimuth(double dipDirection, double dip, double striaeTrend, double striaePlunge,
+                                         std::string_view sense) {
+  const auto slip = HangingWallSlip(dipDirection, dip, striaeTrend, striaePlunge, sense);
+  if (!slip || std::hypot(slip->x, slip->y) < Negligible) return std::nullopt;
+  const double azimuth = std::atan2(slip->x, slip->y) * 180.0 / std::numbers::pi;
   // A tiny negative azimuth would round to 360 when a turn is added.
   return azimuth < 0 ? std::fmod(azimuth + 360.0, 360.0) : azimuth;
 }

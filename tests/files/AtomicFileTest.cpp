@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TemporaryFolder.h"
-#include "presentation/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace kelvane {
 namespace {

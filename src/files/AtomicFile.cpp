@@ -1,4 +1,4 @@
-#include "presentation/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "records/TextLines.h"
+#include "files/FileReading.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "stereonet/HangingWall.h"
+#include "kinematics/SlipVector.h"
 
 namespace kelvane {
 namespace {

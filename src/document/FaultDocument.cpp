@@ -1,8 +1,9 @@
-#include "records/FaultDocument.h"
+#include "document/FaultDocument.h"
 
 #include "conversion/ConversionPass.h"
 #include "presentation/ShowRecords.h"
 #include "records/SplitLines.h"
+#include "files/FileReading.h"
 #include "records/TextLines.h"
 
 namespace kelvane {
@@ -26,8 +27,9 @@ LoadOutcome FaultDocument::Load(const std::string& path, const Options& options,
     return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data."};
 
   report(2);
-  faultCount_ = SplitLines(loadedLines_, records_, grid_);
-  faultCountText_ = FaultCountCaption(faultCount_);
+  faultCount_ = SplitLines(loadedLines_, records_);
+  grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
+  faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
   report(3);
   ConvertRecords(records_, faultCount_, options);
   report(4);
