@@ -183,7 +183,8 @@ void TFormMain::CreateCentralArea() {
           &TFormMain::GridSelectionChanged);
   // A reset clears the selection without telling.
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
-  connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecordRow);
+  connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
+  connect(this, &TFormMain::DocumentChanged, this, &TFormMain::ShowStereonet);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -220,7 +221,7 @@ void TFormMain::LoadFile(const QString& path) {
   }
   status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
-  ShowStereonet();
+  emit DocumentChanged();
 }
 
 void TFormMain::Save1Click() {
@@ -250,7 +251,7 @@ void TFormMain::GridSelectionChanged() {
   stereonet_->SetHighlighted(SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount()));
 }
 
-void TFormMain::SelectRecordRow(int recordNumber) {
+void TFormMain::SelectRecord(int recordNumber) {
   const QModelIndex first = model_->index(recordNumber - 1, 0);
   StringGrid1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
   StringGrid1->selectionModel()->select(QItemSelection(first, model_->index(recordNumber - 1, model_->columnCount() - 1)),

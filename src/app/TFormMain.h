@@ -42,6 +42,9 @@ class TFormMain : public QMainWindow {
   Options CurrentOptions() const;
   // Writes the stereonet as shown, by the chosen name's extension.
   void ExportStereonet1Click();
+  // Selects record `recordNumber`'s row in the grid and scrolls to it; the
+  // views that follow the grid's selection highlight it.
+  void SelectRecord(int recordNumber);
 
   const FaultDocument& Document() const { return document_; }
   GridModel* Model() const { return model_; }
@@ -69,6 +72,10 @@ class TFormMain : public QMainWindow {
   QAction* EqualAngle1;
   QAction* Net1;
 
+ signals:
+  // The document's records are new: the views beside the grid follow.
+  void DocumentChanged();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -90,7 +97,6 @@ class TFormMain : public QMainWindow {
   // The stereonet of the loaded records under the View menu's projection and net marks.
   void ShowStereonet();
   void GridSelectionChanged();
-  void SelectRecordRow(int recordNumber);
 
   std::unique_ptr<UserDialogs> dialogs_;
   FaultDocument document_;

@@ -1,0 +1,48 @@
+#pragma once
+// Work off the window's thread where the newest request wins: typing,
+// drawing the net and the analysis each own one. A request runs on a worker
+// thread of its own and returns what to do with its result; that runs on
+// the thread of this object (the window's), unless a newer request or a
+// cancel came first, in which case the result is dropped. A request that
+// has not started when a newer one arrives never runs at all.
+
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvane {
+
+class LatestJob : public QObject {
+  Q_OBJECT
+ public:
+  // Runs on the worker. It should look at `cancelled` now and then and
+  // return early once it is set; what it returns is then dropped anyway.
+  using Work = std::function<std::function<void()>(const std::atomic<bool>& cancelled)>;
+
+  explicit LatestJob(QObject* parent = nullptr);
+  // Cancels what runs and waits for it, so no work outlives its owner.
+  ~LatestJob() override;
+
+  void Start(Work work);
+  // Drops the running request's result and any waiting one.
+  void Cancel();
+  // A request runs or waits, and its result has not been delivered.
+  bool Busy() const { return running_ || pending_.has_value(); }
+
+ signals:
+  // After a delivered result has been handled.
+  void Delivered();
+
+ private:
+  void Launch();
+
+  QThreadPool pool_;
+  std::optional<Work> pending_;
+  std::shared_ptr<std::atomic<bool>> cancelled_;
+  bool running_ = false;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThread>
+#include <atomic>
+#include <vector>
+
+#include "app/LatestJob.h"
+
+namespace kelvane {
+namespace {
+
+// A request that waits until released, then reports its number.
+LatestJob::Work Request(int number, std::vector<int>& delivered, std::atomic<bool>* release = nullptr) {
+  return [number, &delivered, release](const std::atomic<bool>& cancelled) -> std::function<void()> {
+    while (release && !*release && !cancelled) QThread::msleep(1);
+    return [number, &delivered] { delivered.push_back(number); };
+  };
+}
+
+void WaitUntilIdle(LatestJob& job) {
+  for (int i = 0; i < 5000 && job.Busy(); ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+  ASSERT_FALSE(job.Busy());
+}
+
+TEST(LatestJob, DeliversOnTheOwnersThread) {
+  LatestJob job;
+  std::vector<int> delivered;
+  Qt::HANDLE deliveredOn = nullptr;
+  job.Start([&](const std::atomic<bool>&) -> std::function<void()> {
+    return [&] {
+      delivered.push_back(1);
+      deliveredOn = QThread::currentThreadId();
+    };
+  });
+  WaitUntilIdle(job);
+  EXPECT_EQ(delivered, std::vector<int>{1});
+  EXPECT_EQ(deliveredOn, QThread::currentThreadId());
+}
+
+TEST(LatestJob, TheNewestRequestWins) {
+  LatestJob job;
+  QSignalSpy spy(&job, &LatestJob::Delivered);
+  std::vector<int> delivered;
+  std::atomic<bool> release = false;
+  job.Start(Request(1, delivered, &release));  // runs, then is superseded
+  job.Start(Request(2, delivered));            // waits, then is replaced before it starts
+  job.Start(Request(3, delivered));
+  release = true;
+  WaitUntilIdle(job);
+  EXPECT_EQ(delivered, std::vector<int>{3});
+  EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(LatestJob, CancelDropsTheResult) {
+  LatestJob job;
+  std::vector<int> delivered;
+  std::atomic<bool> release = false;
+  job.Start(Request(1, delivered, &release));
+  job.Cancel();
+  release = true;
+  WaitUntilIdle(job);
+  EXPECT_TRUE(delivered.empty());
+}
+
+TEST(LatestJob, DestroyingTheOwnerWaitsForTheWorkAndDropsItsResult) {
+  std::vector<int> delivered;
+  std::atomic<bool> finished = false;
+  {
+    LatestJob job;
+    job.Start([&](const std::atomic<bool>& cancelled) -> std::function<void()> {
+      while (!cancelled) QThread::msleep(1);
+      finished = true;
+      return [&] { delivered.push_back(1); };
+    });
+    QThread::msleep(5);
+  }
+  EXPECT_TRUE(finished);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(delivered.empty());
+}
+
+}  // namespace
+}  // namespace kelvane
