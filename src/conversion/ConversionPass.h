@@ -3,7 +3,10 @@
 // validity flags and puts error and misfit notes in front of the remark.
 
 #include <string_view>
+#include <vector>
 
+#include "conversion/ReadFailure.h"
+#include "conversion/StriaeNotations.h"
 #include "records/Options.h"
 #include "records/Tdata.h"
 
@@ -12,13 +15,30 @@ namespace kelvane {
 inline constexpr std::string_view SenseErrorNote = "! Error in sense ";
 inline constexpr std::string_view StriaeErrorNote = "! Error in striae ";
 
+// What the pass learned of the records beyond what they hold: the reason
+// for each note or flag it set against a record, filled at the very step
+// that sets it, and the misfit it measured.
+struct RecordFailure {
+  enum class Part { Sense, Plane, Striae };
+  int recordNumber = 0;
+  Part part = Part::Plane;
+  ReadFailure reason;
+};
+struct ConversionReport {
+  std::vector<RecordFailure> failures;  // in record order; sense before plane before striae
+  std::vector<float> misfits;           // element i for record i, NoMisfit where none was measured
+};
+
 // Converts records 1 to faultCount in order. Precision sets the decimals of
 // misfit notes; the orientation convention is used for horizontal planes.
-void ConvertRecords(RecordTable& records, int faultCount, const Options& options);
+// With `report`, also says why and what it measured.
+void ConvertRecords(RecordTable& records, int faultCount, const Options& options, ConversionReport* report = nullptr);
 
 // A record whose plane token is "H": dip 0, striae read as a quadrant azimuth,
 // the dip direction derived from the azimuth by the convention, sense N or R.
-void ConvertHorizontalRecord(Tdata& record, const Options& options);
+// The failures, when given, receive the reasons for the sense and striae notes.
+void ConvertHorizontalRecord(Tdata& record, const Options& options, ReadFailure* senseFailure = nullptr,
+                             ReadFailure* striaeFailure = nullptr);
 
 // True when the sense token starts with D, N, R or S (case-sensitive).
 bool IsValidSense(std::string_view sense);

@@ -1,37 +1,44 @@
 #include "conversion/PlaneNotations.h"
 
 #include "conversion/AngleArithmetic.h"
+#include "conversion/AngleReading.h"
 #include "conversion/Letters.h"
 #include "conversion/Numeric.h"
-#include "conversion/NumberReading.h"
 
 namespace kelvane {
 
 namespace {
 
-// ReadNumber, rounded to single; fails for a value without a single rounding.
-bool ReadAngle(std::string_view text, float& angle) {
-  const auto value = ReadNumber(text);
-  if (!value || !FitsSingle(*value)) return false;
-  angle = static_cast<float>(*value);
-  return true;
-}
+bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+std::string CharText(char c) { return Quoted(std::string_view(&c, 1)); }
 
 // The NS and EW forms: two letters, a dip of one to three characters, a side letter.
 bool ReadStrikeAlongAxis(std::string_view token, char firstSide, float firstDirection, char secondSide,
-                         float secondDirection, float& dipDirection, float& dip) {
+                         float secondDirection, float& dipDirection, float& dip, ReadFailure* why) {
+  const std::string sides = std::string(1, firstSide) + " or " + secondSide;
   const char side = CharAt(token, token.size());
   if (side == firstSide) {
     dipDirection = firstDirection;
   } else if (side == secondSide) {
     dipDirection = secondDirection;
+  } else if (IsDigitOrPoint(side)) {
+    return Refuse(why, ReadCode::PlaneSide, "the dip side " + sides + " is missing after the dip", token.size() - 1, 1);
   } else {
-    return false;
+    return Refuse(why, ReadCode::PlaneSide, "side " + CharText(side) + " is not " + sides, token.size() - 1, 1);
   }
   const std::string_view dipText = Slice(token, 3, token.size() - 1);
-  if (dipText.empty() || dipText.size() > 3) return false;
-  if (!ReadAngle(dipText, dip)) return false;
-  return dip >= 0 && dip <= 180;
+  if (dipText.empty()) return Refuse(why, ReadCode::PlaneNotANumber, "the dip is missing");
+  if (dipText.size() > 3)
+    return Refuse(why, ReadCode::PlaneDipTooLong,
+                  "dip " + Quoted(dipText) + ": a plane written " + std::string(token.substr(0, 2)) +
+                      " holds a dip of at most three characters",
+                  2, dipText.size());
+  if (!ReadAngle(dipText, dip, why, {true, "dip", 2})) return false;
+  if (dip < 0) return Refuse(why, ReadCode::PlaneDipRange, "dip " + ValueText(dip) + " is below 0", 2, dipText.size());
+  if (dip > 180)
+    return Refuse(why, ReadCode::PlaneDipRange, "dip " + ValueText(dip) + " is above 180", 2, dipText.size());
+  return true;
 }
 
 // Unreduced dip direction of an inclined quadrant plane, or false for a side
@@ -49,38 +56,70 @@ bool QuadrantDipDirection(char strikeLetter, std::string_view side, float strike
   return false;
 }
 
+// Why a quadrant side was refused: a dip of three digits runs into the side;
+// otherwise the side is not one of those the strike letter allows.
+bool RefuseQuadrantSide(ReadFailure* why, std::string_view dipText, std::string_view side, std::size_t dipOffset,
+                        std::size_t sideOffset, char strikeLetter) {
+  if (side.empty())
+    return Refuse(why, ReadCode::PlaneSide, "the dip side is missing after the dip " + std::string(dipText));
+  std::size_t digits = 0;
+  while (digits < side.size() && IsDigitOrPoint(side[digits])) ++digits;
+  if (digits > 0) {
+    const std::string written = std::string(dipText) + std::string(side.substr(0, digits));
+    const bool allDigits = written.find('.') == std::string::npos;
+    return Refuse(why, ReadCode::PlaneDipTooLong,
+                  "dip " + written + ": a quadrant plane holds a dip of at most two " +
+                      (allDigits ? "digits" : "characters"),
+                  dipOffset, written.size());
+  }
+  const std::string allowed = strikeLetter == 'E' ? "S, SE, E, N, NW or W" : "S, SW, W, N, NE or E";
+  return Refuse(why, ReadCode::PlaneSide,
+                "side " + Quoted(side) + " does not fit the strike letter " + CharText(strikeLetter) + " (" + allowed +
+                    ")",
+                sideOffset, side.size());
+}
+
 }  // namespace
 
-bool ReadFaultPlane(std::string_view token, float& dipDirection, float& dip) {
+bool ReadFaultPlane(std::string_view token, float& dipDirection, float& dip, ReadFailure* why) {
   const std::string upper = UpperCase(token);
-  if (upper.empty()) return false;
-  if (upper.starts_with("NS")) return ReadStrikeNS(upper, dipDirection, dip);
-  if (upper.starts_with("EW")) return ReadStrikeEW(upper, dipDirection, dip);
-  return ReadStrikeQuadrant(upper, dipDirection, dip);
+  if (upper.empty()) return Refuse(why, ReadCode::PlaneMissing, "the plane is missing");
+  if (upper.starts_with("NS")) return ReadStrikeNS(upper, dipDirection, dip, why);
+  if (upper.starts_with("EW")) return ReadStrikeEW(upper, dipDirection, dip, why);
+  return ReadStrikeQuadrant(upper, dipDirection, dip, why);
 }
 
-bool ReadStrikeNS(std::string_view token, float& dipDirection, float& dip) {
-  return ReadStrikeAlongAxis(token, 'E', 90.0f, 'W', 270.0f, dipDirection, dip);
+bool ReadStrikeNS(std::string_view token, float& dipDirection, float& dip, ReadFailure* why) {
+  return ReadStrikeAlongAxis(token, 'E', 90.0f, 'W', 270.0f, dipDirection, dip, why);
 }
 
-bool ReadStrikeEW(std::string_view token, float& dipDirection, float& dip) {
-  return ReadStrikeAlongAxis(token, 'N', 0.0f, 'S', 180.0f, dipDirection, dip);
+bool ReadStrikeEW(std::string_view token, float& dipDirection, float& dip, ReadFailure* why) {
+  return ReadStrikeAlongAxis(token, 'N', 0.0f, 'S', 180.0f, dipDirection, dip, why);
 }
 
-bool ReadStrikeQuadrant(std::string_view token, float& dipDirection, float& dip) {
+bool ReadStrikeQuadrant(std::string_view token, float& dipDirection, float& dip, ReadFailure* why) {
   const std::size_t length = token.size();
-  if (length > 10) return false;
+  if (length > 10)
+    return Refuse(why, ReadCode::PlaneTooLong,
+                  "a quadrant plane holds at most 10 characters; this one has " + std::to_string(length));
   const bool shortStrike = IsLetter(CharAt(token, 3));
   const std::string_view strikeText = shortStrike ? Slice(token, 2, 2) : Slice(token, 2, 3);
-  const char strikeLetter = CharAt(token, shortStrike ? 3 : 4);
-  const std::string_view rest = Slice(token, shortStrike ? 4 : 5, length);
-  if (rest.empty()) return false;
+  const std::size_t letterAt = shortStrike ? 3 : 4;  // 1-based
+  const char strikeLetter = CharAt(token, letterAt);
+  const std::string_view rest = Slice(token, letterAt + 1, length);
+  if (rest.empty()) {
+    if (token == "H") return Refuse(why, ReadCode::PlaneIncomplete, "the horizontal mark is a capital H");
+    return Refuse(why, ReadCode::PlaneIncomplete,
+                  length < letterAt ? Quoted(token) + " is too short for a plane (NS60E, EW30N, N30E60S, N20EV or H)"
+                                    : "nothing follows the strike letter " + CharText(strikeLetter));
+  }
   const bool shortDip = IsLetter(CharAt(rest, 2));
   const std::string_view dipText = shortDip ? Slice(rest, 1, 1) : Slice(rest, 1, 2);
   const std::string_view side = shortDip ? Slice(rest, 2, rest.size()) : Slice(rest, 3, rest.size());
+  const std::size_t dipOffset = letterAt, sideOffset = letterAt + dipText.size();
 
   float strike = 0;
-  if (!ReadAngle(strikeText, strike)) return false;
+  if (!ReadAngle(strikeText, strike, why, {true, "strike", 1})) return false;
   if (token.back() == 'V') {
     // Vertical: no range test and no reduction, so N90EV gives 360.
     dip = 90.0f;
@@ -89,15 +128,24 @@ bool ReadStrikeQuadrant(std::string_view token, float& dipDirection, float& dip)
     } else if (strikeLetter == 'W') {
       dipDirection = static_cast<float>(90.0L - strike);
     } else {
-      return false;
+      return Refuse(why, ReadCode::PlaneStrikeLetter, "strike letter " + CharText(strikeLetter) + " is not E or W",
+                    letterAt - 1, 1);
     }
     return true;
   }
-  if (!ReadAngle(dipText, dip)) return false;
-  if (strike < 0 || strike > 90 || dip < 0 || dip > 180) return false;
-  if (strikeLetter != 'E' && strikeLetter != 'W') return false;
+  if (!ReadAngle(dipText, dip, why, {true, "dip", dipOffset})) return false;
+  if (strike < 0 || strike > 90)
+    return Refuse(why, ReadCode::PlaneStrikeRange,
+                  "strike " + ValueText(strike) + (strike < 0 ? " is below 0" : " is above 90"), 1, strikeText.size());
+  if (dip < 0 || dip > 180)
+    return Refuse(why, ReadCode::PlaneDipRange, "dip " + ValueText(dip) + (dip < 0 ? " is below 0" : " is above 180"),
+                  dipOffset, dipText.size());
+  if (strikeLetter != 'E' && strikeLetter != 'W')
+    return Refuse(why, ReadCode::PlaneStrikeLetter, "strike letter " + CharText(strikeLetter) + " is not E or W",
+                  letterAt - 1, 1);
   long double direction = 0;
-  if (!QuadrantDipDirection(strikeLetter, side, strike, direction)) return false;
+  if (!QuadrantDipDirection(strikeLetter, side, strike, direction))
+    return RefuseQuadrantSide(why, dipText, side, dipOffset, sideOffset, strikeLetter);
   dipDirection = WrapAngle(static_cast<float>(direction + 720.0L), 360.0f);
   return true;
 }

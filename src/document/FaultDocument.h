@@ -1,13 +1,16 @@
 #pragma once
 // The state of one program run and the load sequence over it: the record
 // table, the record count, the lines of the file being loaded, the result
-// grid and the texts of the two status panels. The desktop program owns one;
-// the converter makes one per run. Options are passed in with every call.
+// grid, the texts of the two status panels and the problem list. The
+// desktop program owns one; the converter makes one per run. Options are
+// passed in with every call.
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "document/Problems.h"
 #include "presentation/ResultGrid.h"
 #include "records/Options.h"
 #include "records/Tdata.h"
@@ -35,15 +38,26 @@ class FaultDocument {
   // Reads the file, refuses one that cannot be opened ("Cannot open the file
   // NAME", progress back to 0) or holds more than MaximumLines lines ("The
   // data file contains too many data.", progress stays at 1), then splits,
-  // converts and displays. A refused load changes nothing else.
+  // converts, displays and finds the problems. A refused load changes nothing else.
   LoadOutcome Load(const std::string& path, const Options& options, const ProgressCallback& progress = {});
+
+  // The same load sequence on a text held in memory (the source view's),
+  // reading no file; `name` is what status panel 0 shows. A text over the
+  // line limit is refused as a file is, except that the problem list then
+  // names the limit.
+  LoadOutcome LoadText(std::string_view text, const std::string& name, const Options& options,
+                       const ProgressCallback& progress = {});
 
   // What a change of display option does to the grid.
   void Redisplay(const Options& options);
+  // The problems again under new options (a new misfit limit), from the
+  // text last loaded; the records and the grid stay.
+  void FindProblemsAgain(const Options& options);
 
   const ResultGrid& Grid() const { return grid_; }
   const RecordTable& Records() const { return records_; }
   int FaultCount() const { return faultCount_; }
+  const ProblemList& Problems() const { return problems_; }
   // Empty after every completed load; a refused load's lines (as far as
   // they were read) stay until the next load.
   const std::vector<std::string>& LoadedLines() const { return loadedLines_; }
@@ -51,14 +65,27 @@ class FaultDocument {
   const std::string& LoadedFileName() const { return loadedFileName_; }
   // Status panel 1: "Number of Fault = " and, after a load, the count.
   const std::string& FaultCountText() const { return faultCountText_; }
+  // The bytes of the last completed load as read: up to a NUL, which ends
+  // the text, and with a byte-order mark if the file began with one.
+  const std::string& LoadedText() const { return loadedText_; }
+  // Whether the file of the last completed load held a NUL, after which nothing was read.
+  bool LoadedTextEndsAtNul() const { return loadedTextEndsAtNul_; }
 
  private:
+  // Steps 3 to 9 of the load sequence on lines already read.
+  LoadOutcome Run(std::string text, bool endsAtNul, const std::string& name, const Options& options,
+                  const ProgressCallback& progress, bool limitAsProblem);
+
   RecordTable records_;
   int faultCount_ = 0;
   std::vector<std::string> loadedLines_;
   ResultGrid grid_;
   std::string loadedFileName_;
   std::string faultCountText_ = "Number of Fault = ";
+  ConversionReport report_;
+  ProblemList problems_;
+  std::string loadedText_;
+  bool loadedTextEndsAtNul_ = false;
 };
 
 }  // namespace kelvane

@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit, bool* endedAtNul) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat status {};
@@ -29,6 +29,7 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lin
     const std::size_t end = chunk.find('\0');
     content.append(chunk.substr(0, end));
     for (const char c : chunk.substr(0, end)) breaks += c == '\n' || c == '\r';
+    if (endedAtNul) *endedAtNul = end != std::string_view::npos;
     if (count == 0 || end != std::string_view::npos || breaks > 2 * lineLimit + 1) break;
   }
   ::close(fd);

@@ -12,7 +12,8 @@ namespace kelvane {
 // first NUL, which ends the text; nothing when it cannot be opened or read (a
 // folder cannot). Reading stops early once the text certainly holds more
 // than `lineLimit` lines, so an endless stream cannot exhaust memory.
-std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit);
+// `endedAtNul`, when given, tells whether a NUL ended the text.
+std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit, bool* endedAtNul = nullptr);
 
 // The part of a path after its last '/': the name shown in messages.
 std::string FileNameOf(std::string_view path);

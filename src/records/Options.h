@@ -13,6 +13,7 @@ struct Options {
   OrientationConvention convention = OrientationConvention::DipDirection;
   bool projectStriae = true;
   char decimalSeparator = '.';  // the user's regional one, for angle texts and trend/plunge numbers
+  float misfitLimit = 10;       // degrees: a larger misfit is a problem worth a warning
 };
 
 // Whether a character can serve as the decimal separator: a printable ASCII

@@ -21,24 +21,31 @@ void CutAtFirstSpace(std::string_view text, std::string_view& first, std::string
 
 }  // namespace
 
+LineCut CutLine(std::string_view line) {
+  LineCut cut;
+  line = Trim(line);
+  if (line.empty() || line.front() == '#') return cut;
+  cut.isRecord = true;
+  const std::size_t hash = line.find('#');
+  std::string_view rest;
+  CutAtFirstSpace(line.substr(0, hash), cut.plane, rest);
+  CutAtFirstSpace(rest, cut.striae, cut.sense);
+  if (hash != std::string_view::npos) cut.remark = line.substr(hash);
+  return cut;
+}
+
 int SplitLines(const std::vector<std::string>& lines, RecordTable& records) {
   records.assign(lines.size() + 1, Tdata{});
   int count = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = Trim(lines[i]);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t hash = line.find('#');
-    const std::string_view data = line.substr(0, hash);
-    std::string_view plane, striae, sense, rest;
-    CutAtFirstSpace(data, plane, rest);
-    CutAtFirstSpace(rest, striae, sense);
-
+    const LineCut cut = CutLine(lines[i]);
+    if (!cut.isRecord) continue;
     ++count;
     Tdata& record = records[static_cast<std::size_t>(count)];
-    record.PlaneText = plane;
-    record.StriaeText = striae;
-    record.Sense = sense;
-    if (hash != std::string_view::npos) record.Remark = line.substr(hash);
+    record.PlaneText = cut.plane;
+    record.StriaeText = cut.striae;
+    record.Sense = cut.sense;
+    record.Remark = cut.remark;
     record.LineIndex = static_cast<int>(i);
   }
   return count;

@@ -3,7 +3,7 @@
 namespace kelvane {
 
 std::vector<std::string> SplitIntoLines(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
+  text = WithoutByteOrderMark(text.substr(0, text.find('\0')));
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -17,6 +17,10 @@ std::vector<std::string> SplitIntoLines(std::string_view text) {
     if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with(Utf8ByteOrderMark) ? text.substr(Utf8ByteOrderMark.size()) : text;
 }
 
 std::string_view Trim(std::string_view text) {

@@ -1,0 +1,268 @@
+#include "document/Problems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "conversion/AngleArithmetic.h"
+#include "conversion/Letters.h"
+#include "document/FaultDocument.h"
+#include "kinematics/SpaceVector.h"
+#include "records/SplitLines.h"
+#include "records/TokenSpans.h"
+
+namespace kelvane {
+
+namespace {
+
+// Sense and striae disagree when the striae lie within this many degrees
+// of the line that the sense does not name (the strike for N and R, the
+// dip line for D and S).
+constexpr double ContradictionAngle = 30;
+
+// An angle as the messages show it: one decimal, the point as separator.
+std::string Degrees(float angle) { return AngleText(angle, 1, '.'); }
+
+// Collects the problems of one record on its line.
+class RecordProblems {
+ public:
+  RecordProblems(std::vector<Problem>& problems, std::string_view line, int lineNumber, int recordNumber)
+      : problems_(problems), line_(line), lineNumber_(lineNumber), recordNumber_(recordNumber) {}
+
+  // A problem concerning `piece` (a view into the line), or `length`
+  // characters of it from `offset` when `length` is not 0.
+  void Add(Severity severity, std::string_view code, std::string message, std::string_view piece,
+           std::size_t offset = 0, std::size_t length = 0) {
+    std::size_t start = OffsetIn(line_, piece), size = piece.size();
+    if (length > 0 && offset < piece.size()) {
+      start += offset;
+      size = std::min(length, piece.size() - offset);
+    }
+    problems_.push_back({lineNumber_, static_cast<int>(start) + 1, static_cast<int>(size), severity, code,
+                         std::move(message), recordNumber_});
+  }
+
+ private:
+  std::vector<Problem>& problems_;
+  std::string_view line_;
+  int lineNumber_;
+  int recordNumber_;
+};
+
+// From the first token to the end of the last: what the line holds before its remark.
+std::string_view DataPart(std::string_view line, const LineCut& cut) {
+  std::string_view first, last;
+  for (std::string_view piece : {cut.plane, cut.striae, cut.sense})
+    if (!piece.empty()) {
+      if (first.empty()) first = piece;
+      last = piece;
+    }
+  if (first.empty()) return line.substr(0, 0);
+  return line.substr(OffsetIn(line, first), OffsetIn(line, last) + last.size() - OffsetIn(line, first));
+}
+
+// A line whose pieces do not make three tokens. True when it is one.
+bool CheckTokenCount(RecordProblems& out, std::string_view line, const LineCut& cut) {
+  const int count = !cut.plane.empty() + !cut.striae.empty() + !cut.sense.empty();
+  if (count == 3) return false;
+  const std::string_view data = DataPart(line, cut);
+  if (data.find('\t') != std::string_view::npos) {
+    out.Add(Severity::Error, ProblemCode::TabSeparated, "tokens are separated by spaces; this line holds tab characters",
+            data);
+  } else {
+    out.Add(Severity::Error, ProblemCode::TooFewTokens,
+            "this line holds " + std::to_string(count) + (count == 1 ? " token" : " tokens") +
+                "; a record needs a plane, striae and a sense",
+            data);
+  }
+  return true;
+}
+
+void AddFailure(RecordProblems& out, const RecordFailure& failure, const LineCut& cut, bool tooFewTokens) {
+  const ReadFailure& reason = failure.reason;
+  // A missing token is the line's problem, already named.
+  if (tooFewTokens && (reason.code == ReadCode::PlaneMissing || reason.code == ReadCode::StriaeMissing)) return;
+  const std::string_view token = failure.part == RecordFailure::Part::Sense    ? cut.sense
+                                 : failure.part == RecordFailure::Part::Plane ? cut.plane
+                                                                               : cut.striae;
+  std::string message = reason.message;
+  if (token.find('\t') != std::string_view::npos)
+    message += " (tokens are separated by spaces; this one holds a tab character)";
+  out.Add(Severity::Error, reason.code, std::move(message), token, reason.offset, reason.length);
+}
+
+// The striae's angle from the strike in the plane, 0 to 90 degrees, or
+// nothing where it has none (a horizontal plane, a line perpendicular to it).
+std::optional<double> RakeInPlane(const Tdata& record) {
+  if (record.Dip == 0) return std::nullopt;
+  const SpaceVector line = LineVector(record.StriaeTrend, record.StriaePlunge);
+  const SpaceVector normal = LineVector(record.DipDirection, record.Dip - 90.0);
+  const double across = Dot(line, normal);
+  const SpaceVector inPlane{line.x - across * normal.x, line.y - across * normal.y, line.z - across * normal.z};
+  const double length = std::sqrt(Dot(inPlane, inPlane));
+  if (length < 1e-6) return std::nullopt;
+  const SpaceVector strike = LineVector(record.DipDirection + 90.0, 0);
+  return std::acos(std::min(1.0, std::fabs(Dot(inPlane, strike)) / length)) * 180.0 / 3.14159265358979323846;
+}
+
+void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bool senseRefused) {
+  const bool horizontal = record.PlaneText == "H";
+  // A horizontal record's sense is examined only once its striae are read.
+  if (senseRefused || record.Sense.empty() || (horizontal && !record.StriaeValid)) return;
+  const char letter = horizontal ? UpperCase(record.Sense).front() : record.Sense.front();
+  if (record.Sense.size() > 1 || record.Sense.front() != letter)
+    out.Add(Severity::Warning, ProblemCode::SenseByFirstLetter,
+            "sense " + Quoted(record.Sense) + " is read as " + std::string(1, letter) +
+                (record.Sense.size() > 1 ? " by its first letter" : ""),
+            cut.sense);
+  if (horizontal || !record.PlaneValid || !record.StriaeValid) return;
+  const auto rake = RakeInPlane(record);
+  if (!rake) return;
+  const float shown = RoundToDigits(static_cast<float>(*rake), 1);
+  const bool dipSlip = letter == 'N' || letter == 'R';
+  if (dipSlip && shown <= ContradictionAngle)
+    out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
+            "sense " + std::string(1, letter) + " is dip slip, but the striae lie " + Degrees(shown) +
+                "° from the strike",
+            cut.sense);
+  if (!dipSlip && shown >= 90 - ContradictionAngle)
+    out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
+            "sense " + std::string(1, letter) + " is strike slip, but the striae lie " + Degrees(90 - shown) +
+                "° from the dip line",
+            cut.sense);
+}
+
+void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
+  if (!record.PlaneValid || record.PlaneText == "H") return;
+  if (record.Dip > 90)
+    out.Add(Severity::Warning, ProblemCode::DipAbove90, "dip " + Degrees(record.Dip) + " is above 90; it is read as written",
+            cut.plane);
+  if (record.DipDirection < 0 || record.DipDirection >= 360)
+    out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
+            "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read", cut.plane);
+  const std::string upper = UpperCase(record.PlaneText);
+  if (!upper.starts_with("NS") && !upper.starts_with("EW") && upper.front() != 'N') {
+    std::string fromNorth = record.PlaneText;
+    fromNorth.front() = 'N';
+    out.Add(Severity::Warning, ProblemCode::StrikeReadFromNorth,
+            "a quadrant strike is read from north: " + record.PlaneText + " is read as " + fromNorth, cut.plane, 0, 1);
+  }
+}
+
+void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, float misfit, const Options& options) {
+  if (!record.StriaeValid) return;
+  if (misfit > options.misfitLimit)
+    out.Add(Severity::Warning, ProblemCode::MisfitAboveLimit,
+            "misfit " + Degrees(misfit) + "° between the striae and the plane is above " +
+                Degrees(options.misfitLimit) + "°",
+            cut.striae);
+  if (record.StriaeTrend < 0 || record.StriaeTrend >= 360)
+    out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
+            "trend " + Degrees(record.StriaeTrend) + " lies outside 0 to 360; it is kept as read", cut.striae);
+  const bool projected = options.projectStriae && record.PlaneText != "H" &&
+                         record.StriaeText.find('/') != std::string::npos;
+  if (projected && record.StriaePlunge < 0) {
+    const float downward = WrapAngle(static_cast<float>(record.StriaeTrend + 180.0L + 720.0L), 360.0f);
+    out.Add(Severity::Note, ProblemCode::ProjectedLineUpward,
+            "the projected striae point upward (plunge " + Degrees(record.StriaePlunge) +
+                "); in the lower hemisphere the same line is " + Degrees(downward) + "/" +
+                Degrees(-record.StriaePlunge),
+            cut.striae);
+  } else if (record.StriaePlunge < 0 || record.StriaePlunge > 90) {
+    out.Add(Severity::Warning, ProblemCode::PlungeOutOfRange,
+            "plunge " + Degrees(record.StriaePlunge) + " lies outside 0 to 90; it is kept as read", cut.striae);
+  }
+}
+
+}  // namespace
+
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: return "note";
+  }
+  return "";
+}
+
+ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : problems_(std::move(problems)) {
+  std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  recordStart_.assign(static_cast<std::size_t>(faultCount) + 2, 0);
+  // Records run in line order, so each record's problems lie together.
+  std::size_t next = 0;
+  int lastRecord[3] = {0, 0, 0};
+  for (int record = 0; record <= faultCount + 1; ++record) {
+    while (next < problems_.size() && problems_[next].recordNumber < record && problems_[next].recordNumber != 0)
+      ++next;
+    recordStart_[static_cast<std::size_t>(record)] = next;
+  }
+  for (const Problem& problem : problems_) {
+    const int severity = static_cast<int>(problem.severity);
+    ++counts_[severity];
+    if (problem.recordNumber != 0 && problem.recordNumber != lastRecord[severity]) {
+      ++records_[severity];
+      lastRecord[severity] = problem.recordNumber;
+    }
+  }
+}
+
+std::span<const Problem> ProblemList::OfRecord(int recordNumber) const {
+  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) + 1 >= recordStart_.size()) return {};
+  const std::size_t first = recordStart_[static_cast<std::size_t>(recordNumber)];
+  const std::size_t last = recordStart_[static_cast<std::size_t>(recordNumber) + 1];
+  return std::span<const Problem>(problems_).subspan(first, last - first);
+}
+
+std::span<const Problem> ProblemList::OnLine(int line) const {
+  const auto first = std::lower_bound(problems_.begin(), problems_.end(), line,
+                                      [](const Problem& problem, int value) { return problem.line < value; });
+  auto last = first;
+  while (last != problems_.end() && last->line == line) ++last;
+  return {first, last};
+}
+
+ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
+                         const ConversionReport& report, const Options& options) {
+  std::vector<Problem> problems;
+  std::unordered_map<std::string, int> firstLineOf;  // plane, striae and sense as typed
+  firstLineOf.reserve(static_cast<std::size_t>(faultCount));
+  auto failure = report.failures.begin();
+  for (int number = 1; number <= faultCount; ++number) {
+    const Tdata& record = records[static_cast<std::size_t>(number)];
+    const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
+    const LineCut cut = CutLine(line);
+    RecordProblems out(problems, line, record.LineIndex + 1, number);
+    const bool tooFewTokens = CheckTokenCount(out, line, cut);
+    bool senseRefused = false;
+    for (; failure != report.failures.end() && failure->recordNumber == number; ++failure) {
+      senseRefused |= failure->part == RecordFailure::Part::Sense;
+      AddFailure(out, *failure, cut, tooFewTokens);
+    }
+    CheckSense(out, record, cut, senseRefused);
+    CheckPlane(out, record, cut);
+    const float misfit = static_cast<std::size_t>(number) < report.misfits.size()
+                             ? report.misfits[static_cast<std::size_t>(number)]
+                             : NoMisfit;
+    CheckStriae(out, record, cut, misfit, options);
+
+    std::string key = record.PlaneText + '\n' + record.StriaeText + '\n' + record.Sense;
+    const auto [earlier, first] = firstLineOf.try_emplace(std::move(key), record.LineIndex + 1);
+    if (!first)
+      out.Add(Severity::Note, ProblemCode::DuplicateRecord,
+              "the same plane, striae and sense as line " + std::to_string(earlier->second), DataPart(line, cut));
+  }
+  return ProblemList(std::move(problems), faultCount);
+}
+
+ProblemList LineLimitProblems(std::size_t lineCount) {
+  Problem problem{MaximumLines + 1, 1, 0, Severity::Error, ProblemCode::TooManyLines,
+                  "a field book holds at most " + std::to_string(MaximumLines) + " lines; this one holds " +
+                      std::to_string(lineCount),
+                  0};
+  return ProblemList({std::move(problem)}, 0);
+}
+
+}  // namespace kelvane

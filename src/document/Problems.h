@@ -1,0 +1,82 @@
+#pragma once
+// The problem list: every problem of a loaded field book with its line,
+// column and reason. The one list that the window's problem view, the
+// source view's underlines and the converter's --check all read.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/ConversionPass.h"
+#include "records/Options.h"
+#include "records/Tdata.h"
+
+namespace kelvane {
+
+// Error: the record cannot be used. Warning: read, but probably not what
+// was meant. Note: worth knowing.
+enum class Severity { Error, Warning, Note };
+
+// "error", "warning" or "note".
+std::string_view SeverityName(Severity severity);
+
+// The stable codes of the problems the list finds beyond the readers' own
+// (ReadCode), for people and tools.
+namespace ProblemCode {
+inline constexpr std::string_view TooFewTokens = "too-few-tokens";
+inline constexpr std::string_view TabSeparated = "tab-separated";
+inline constexpr std::string_view TooManyLines = "too-many-lines";
+inline constexpr std::string_view MisfitAboveLimit = "misfit-above-limit";
+inline constexpr std::string_view SenseContradictsStriae = "sense-contradicts-striae";
+inline constexpr std::string_view SenseByFirstLetter = "sense-by-first-letter";
+inline constexpr std::string_view DipAbove90 = "dip-above-90";
+inline constexpr std::string_view AzimuthOutOfRange = "azimuth-out-of-range";
+inline constexpr std::string_view PlungeOutOfRange = "plunge-out-of-range";
+inline constexpr std::string_view StrikeReadFromNorth = "strike-read-from-north";
+inline constexpr std::string_view ProjectedLineUpward = "projected-line-upward";
+inline constexpr std::string_view DuplicateRecord = "duplicate-record";
+}  // namespace ProblemCode
+
+struct Problem {
+  int line = 0;    // 1-based, as an editor counts lines
+  int column = 0;  // 1-based byte column of the first character concerned
+  int length = 0;  // bytes concerned
+  Severity severity = Severity::Error;
+  std::string_view code;
+  std::string message;
+  int recordNumber = 0;  // 0 when it concerns no record
+};
+
+class ProblemList {
+ public:
+  ProblemList() = default;
+  // Takes problems of records in record order; sorts them by line and column.
+  ProblemList(std::vector<Problem> problems, int faultCount);
+
+  const std::vector<Problem>& All() const { return problems_; }
+  bool Empty() const { return problems_.empty(); }
+  int Count(Severity severity) const { return counts_[static_cast<int>(severity)]; }
+  // How many records have at least one problem of this severity.
+  int RecordsWith(Severity severity) const { return records_[static_cast<int>(severity)]; }
+  // The problems of record `recordNumber` (1 to the record count), in column order.
+  std::span<const Problem> OfRecord(int recordNumber) const;
+  // The problems on 1-based line `line`.
+  std::span<const Problem> OnLine(int line) const;
+
+ private:
+  std::vector<Problem> problems_;
+  std::vector<std::size_t> recordStart_;  // element r: first problem of record r; one more at the end
+  int counts_[3] = {0, 0, 0};
+  int records_[3] = {0, 0, 0};
+};
+
+// The problems of a loaded field book: `lines` as loaded, records 1 to
+// `faultCount` as converted with `options`, and the conversion's report.
+ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
+                         const ConversionReport& report, const Options& options);
+
+// A text of `lineCount` lines, more than a load accepts: one error at the first line too many.
+ProblemList LineLimitProblems(std::size_t lineCount);
+
+}  // namespace kelvane
