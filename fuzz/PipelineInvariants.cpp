@@ -8,8 +8,10 @@
 #include "presentation/OutputFormats.h"
 #include "presentation/ShowRecords.h"
 #include "document/FaultDocument.h"
+#include "document/Problems.h"
 #include "records/SplitLines.h"
 #include "records/TextLines.h"
+#include "records/TokenSpans.h"
 
 namespace kelvane {
 
@@ -201,6 +203,53 @@ std::string CheckOutputs(const ResultGrid& grid) {
   return "";
 }
 
+bool SameConversion(const Tdata& a, const Tdata& b) {
+  auto same = [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+  return a.Remark == b.Remark && a.PlaneValid == b.PlaneValid && a.StriaeValid == b.StriaeValid &&
+         same(a.DipDirection, b.DipDirection) && same(a.Dip, b.Dip) && same(a.StriaeTrend, b.StriaeTrend) &&
+         same(a.StriaePlunge, b.StriaePlunge);
+}
+
+// The problem list agrees with the records: each problem lies inside its
+// record's line, a record has an error exactly when it shows "?" or carries
+// an error note, and the source view's spans are the record's tokens.
+std::string CheckProblems(const std::vector<std::string>& lines, const Document& document,
+                          const ProblemList& problems) {
+  for (const Problem& problem : problems.All()) {
+    if (problem.recordNumber < 1 || problem.recordNumber > document.faultCount) return "problem of no record";
+    const Tdata& record = document.records[static_cast<std::size_t>(problem.recordNumber)];
+    const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
+    if (problem.line != record.LineIndex + 1) return RowProblem(problem.recordNumber, "problem on another line");
+    if (problem.column < 1 || problem.length < 0 ||
+        static_cast<std::size_t>(problem.column - 1 + problem.length) > line.size())
+      return RowProblem(problem.recordNumber, "problem outside its line");
+    if (problem.code.empty() || problem.message.empty()) return RowProblem(problem.recordNumber, "problem unnamed");
+  }
+  for (int row = 1; row <= document.faultCount; ++row) {
+    const Tdata& record = document.records[static_cast<std::size_t>(row)];
+    bool hasError = false;
+    for (const Problem& problem : problems.OfRecord(row)) {
+      if (problem.recordNumber != row) return RowProblem(row, "another record's problem");
+      hasError |= problem.severity == Severity::Error;
+    }
+    const bool unusable = !record.PlaneValid || !record.StriaeValid ||
+                          record.Remark.find(SenseErrorNote) != std::string::npos ||
+                          record.Remark.find(StriaeErrorNote) != std::string::npos;
+    // A remark may itself hold a note's text; only a usable record without one is judged then.
+    if (hasError && !unusable) return RowProblem(row, "an error on a usable record");
+    if (unusable && !hasError && (!record.PlaneValid || !record.StriaeValid))
+      return RowProblem(row, "a record shown with '?' has no error");
+    const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
+    std::string texts[4];
+    for (const TokenSpan& span : TokenSpans(line))
+      if (span.role != TokenRole::Comment) texts[static_cast<int>(span.role)] = line.substr(span.offset, span.length);
+    if (texts[0] != record.PlaneText || texts[1] != record.StriaeText || texts[2] != record.Sense ||
+        !record.Remark.ends_with(texts[3]))
+      return RowProblem(row, "token spans differ from the record's tokens");
+  }
+  return "";
+}
+
 // The other display options: the opposite precision and the next convention.
 Options OtherDisplay(Options options) {
   options.precision = options.precision == Precision::Integer ? Precision::Float : Precision::Integer;
@@ -212,9 +261,18 @@ std::string CheckOneLoad(const std::vector<std::string>& lines, const Options& o
   Document document = EarlierLoad();
   document.faultCount = SplitLines(lines, document.records);
   document.grid.NumberRecordRows(static_cast<int>(lines.size()), document.faultCount);
-  ConvertRecords(document.records, document.faultCount, options);
+  // The reasons gathered beside the conversion change nothing of it.
+  RecordTable unreported = document.records;
+  ConvertRecords(unreported, document.faultCount, options);
+  ConversionReport report;
+  ConvertRecords(document.records, document.faultCount, options, &report);
+  for (int row = 1; row <= document.faultCount; ++row)
+    if (!SameConversion(unreported[static_cast<std::size_t>(row)], document.records[static_cast<std::size_t>(row)]))
+      return RowProblem(row, "converted otherwise when its reasons are gathered");
   ShowRecords(document.records, document.faultCount, options, document.grid);
   std::string problem = CheckGrid(lines, document, options, options);
+  if (problem.empty())
+    problem = CheckProblems(lines, document, FindProblems(lines, document.records, document.faultCount, report, options));
   if (problem.empty()) problem = CheckOutputs(document.grid);
   if (!problem.empty()) return problem;
 

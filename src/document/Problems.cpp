@@ -16,9 +16,9 @@ namespace kelvane {
 
 namespace {
 
-// Sense and striae disagree when the striae lie within this many degrees
-// of the line that the sense does not name (the strike for N and R, the
-// dip line for D and S).
+// Sense and striae disagree when the striae lie less than this many
+// degrees from the line that the sense does not name (the strike for N
+// and R, the dip line for D and S); judged on the angle rounded to 0.1°.
 constexpr double ContradictionAngle = 30;
 
 // An angle as the messages show it: one decimal, the point as separator.
@@ -106,10 +106,11 @@ std::optional<double> RakeInPlane(const Tdata& record) {
   return std::acos(std::min(1.0, std::fabs(Dot(inPlane, strike)) / length)) * 180.0 / 3.14159265358979323846;
 }
 
-void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bool senseRefused) {
+void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bool senseRefused, bool tooFewTokens) {
   const bool horizontal = record.PlaneText == "H";
-  // A horizontal record's sense is examined only once its striae are read.
-  if (senseRefused || record.Sense.empty() || (horizontal && !record.StriaeValid)) return;
+  // A horizontal record's sense is examined only once its striae are read;
+  // on a line of too few tokens the "sense" is whatever came last.
+  if (senseRefused || tooFewTokens || record.Sense.empty() || (horizontal && !record.StriaeValid)) return;
   const char letter = horizontal ? UpperCase(record.Sense).front() : record.Sense.front();
   if (record.Sense.size() > 1 || record.Sense.front() != letter)
     out.Add(Severity::Warning, ProblemCode::SenseByFirstLetter,
@@ -121,12 +122,12 @@ void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bo
   if (!rake) return;
   const float shown = RoundToDigits(static_cast<float>(*rake), 1);
   const bool dipSlip = letter == 'N' || letter == 'R';
-  if (dipSlip && shown <= ContradictionAngle)
+  if (dipSlip && shown < ContradictionAngle)
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
             "sense " + std::string(1, letter) + " is dip slip, but the striae lie " + Degrees(shown) +
                 "° from the strike",
             cut.sense);
-  if (!dipSlip && shown >= 90 - ContradictionAngle)
+  if (!dipSlip && shown > 90 - ContradictionAngle)
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
             "sense " + std::string(1, letter) + " is strike slip, but the striae lie " + Degrees(90 - shown) +
                 "° from the dip line",
@@ -241,7 +242,7 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
       senseRefused |= failure->part == RecordFailure::Part::Sense;
       AddFailure(out, *failure, cut, tooFewTokens);
     }
-    CheckSense(out, record, cut, senseRefused);
+    CheckSense(out, record, cut, senseRefused, tooFewTokens);
     CheckPlane(out, record, cut);
     const float misfit = static_cast<std::size_t>(number) < report.misfits.size()
                              ? report.misfits[static_cast<std::size_t>(number)]

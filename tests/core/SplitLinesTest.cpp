@@ -7,6 +7,7 @@
 #include "presentation/ResultGrid.h"
 #include "records/SplitLines.h"
 #include "records/TextLines.h"
+#include "records/TokenSpans.h"
 
 namespace kelvane {
 namespace {
@@ -173,6 +174,32 @@ TEST(SplitLines, LargestFileFitsTheRecordFields) {
   EXPECT_EQ(split.records[32765].LineIndex, 32765);
   EXPECT_EQ(split.grid.Cell(0, 32765), "32765");
   EXPECT_EQ(split.grid.Cell(0, 32766), "");
+}
+
+// What the source view colours: the splitter's own pieces, by role.
+TEST(TokenSpans, ThePiecesOfALineByRole) {
+  struct Case {
+    const char* line;
+    std::vector<TokenSpan> spans;
+  };
+  using R = TokenRole;
+  const Case cases[] = {
+      {"  NS60E  R30N N extra # site 3 ", {{R::Plane, 2, 5}, {R::Striae, 9, 4}, {R::Sense, 14, 7}, {R::Remark, 22, 8}}},
+      {"NS60E R30N#x", {{R::Plane, 0, 5}, {R::Sense, 6, 4}, {R::Remark, 10, 2}}},
+      {"NS60E\tR30N\tN", {{R::Sense, 0, 12}}},
+      {" \t# a comment ", {{R::Comment, 2, 11}}},
+      {" \t ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<TokenSpan> spans = TokenSpans(c.line);
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].role, c.spans[i].role);
+      EXPECT_EQ(spans[i].offset, c.spans[i].offset);
+      EXPECT_EQ(spans[i].length, c.spans[i].length);
+    }
+  }
 }
 
 }  // namespace
