@@ -51,6 +51,7 @@ struct Stages {
   RecordTable converted;
   ResultGrid grid;
   int faultCount = 0;
+  ConversionReport report;
 };
 
 const Stages& LoadedStages() {
@@ -60,7 +61,7 @@ const Stages& LoadedStages() {
     s.faultCount = SplitLines(s.lines, s.split);
     s.grid.NumberRecordRows(static_cast<int>(s.lines.size()), s.faultCount);
     s.converted = s.split;
-    ConvertRecords(s.converted, s.faultCount, Options{});
+    ConvertRecords(s.converted, s.faultCount, Options{}, &s.report);
     ShowRecords(s.converted, s.faultCount, Options{}, s.grid);
     return s;
   }();
@@ -97,6 +98,29 @@ void Convert(benchmark::State& state) {
   CountRecords(state);
 }
 
+// The conversion as a load runs it: gathering the reasons and the misfits.
+void ConvertWithReport(benchmark::State& state) {
+  const Stages& stages = LoadedStages();
+  RecordTable records;
+  ConversionReport report;
+  for (auto _ : state) {
+    state.PauseTiming();
+    records = stages.split;
+    state.ResumeTiming();
+    ConvertRecords(records, stages.faultCount, Options{}, &report);
+    benchmark::ClobberMemory();
+  }
+  CountRecords(state);
+}
+
+// The problem list of the whole file (target: under 20 ms).
+void Problems(benchmark::State& state) {
+  const Stages& stages = LoadedStages();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FindProblems(stages.lines, stages.converted, stages.faultCount, stages.report, Options{}));
+  CountRecords(state);
+}
+
 void Display(benchmark::State& state) {
   const Stages& stages = LoadedStages();
   ResultGrid grid = stages.grid;
@@ -124,6 +148,8 @@ void WholePipeline(benchmark::State& state) {
 
 BENCHMARK(ReadAndSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(Convert)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertWithReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(Problems)->Unit(benchmark::kMillisecond);
 BENCHMARK(Display)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Format, table, OutputFormat::TextTable)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Format, mvx, OutputFormat::FaultSlipData)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
 
 #include "conversion/AngleArithmetic.h"
 #include "conversion/Letters.h"
@@ -97,13 +98,40 @@ void AddFailure(RecordProblems& out, const RecordFailure& failure, const LineCut
 std::optional<double> RakeInPlane(const Tdata& record) {
   if (record.Dip == 0) return std::nullopt;
   const SpaceVector line = LineVector(record.StriaeTrend, record.StriaePlunge);
-  const SpaceVector normal = LineVector(record.DipDirection, record.Dip - 90.0);
+  const double d = record.DipDirection * std::numbers::pi / 180, dip = record.Dip * std::numbers::pi / 180;
+  const double sinD = std::sin(d), cosD = std::cos(d), sinDip = std::sin(dip), cosDip = std::cos(dip);
+  const SpaceVector normal{sinDip * sinD, sinDip * cosD, cosDip};  // upward
   const double across = Dot(line, normal);
   const SpaceVector inPlane{line.x - across * normal.x, line.y - across * normal.y, line.z - across * normal.z};
   const double length = std::sqrt(Dot(inPlane, inPlane));
   if (length < 1e-6) return std::nullopt;
-  const SpaceVector strike = LineVector(record.DipDirection + 90.0, 0);
-  return std::acos(std::min(1.0, std::fabs(Dot(inPlane, strike)) / length)) * 180.0 / 3.14159265358979323846;
+  const SpaceVector strike{cosD, -sinD, 0};  // toward dip direction + 90
+  return std::acos(std::min(1.0, std::fabs(Dot(inPlane, strike)) / length)) * 180 / std::numbers::pi;
+}
+
+// For each record, the number of an earlier record with the same plane,
+// striae and sense, or 0.
+std::vector<int> EarlierTwins(const RecordTable& records, int faultCount) {
+  auto tokens = [&](int number) {
+    const Tdata& r = records[static_cast<std::size_t>(number)];
+    return std::tie(r.PlaneText, r.StriaeText, r.Sense);
+  };
+  // Records by a hash of their tokens, then by number: equal records lie together, the first one first.
+  std::vector<std::pair<std::size_t, int>> byHash;
+  byHash.reserve(static_cast<std::size_t>(faultCount));
+  const std::hash<std::string> hash;
+  for (int number = 1; number <= faultCount; ++number) {
+    const auto& [plane, striae, sense] = tokens(number);
+    byHash.emplace_back(hash(plane) ^ (hash(striae) * 31) ^ (hash(sense) * 961), number);
+  }
+  std::sort(byHash.begin(), byHash.end());
+  std::vector<int> twins(static_cast<std::size_t>(faultCount) + 1, 0);
+  for (std::size_t i = 1; i < byHash.size(); ++i) {
+    const int number = byHash[i].second;
+    for (std::size_t j = i; j-- > 0 && byHash[j].first == byHash[i].first;)
+      if (tokens(byHash[j].second) == tokens(number)) twins[static_cast<std::size_t>(number)] = byHash[j].second;
+  }
+  return twins;
 }
 
 void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bool senseRefused, bool tooFewTokens) {
@@ -142,8 +170,8 @@ void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
   if (record.DipDirection < 0 || record.DipDirection >= 360)
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
             "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read", cut.plane);
-  const std::string upper = UpperCase(record.PlaneText);
-  if (!upper.starts_with("NS") && !upper.starts_with("EW") && upper.front() != 'N') {
+  const std::string upper = UpperCase(std::string_view(record.PlaneText).substr(0, 2));
+  if (upper != "NS" && upper != "EW" && upper.front() != 'N') {
     std::string fromNorth = record.PlaneText;
     fromNorth.front() = 'N';
     out.Add(Severity::Warning, ProblemCode::StrikeReadFromNorth,
@@ -188,9 +216,11 @@ std::string_view SeverityName(Severity severity) {
 }
 
 ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : problems_(std::move(problems)) {
-  std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
+  const auto inOrder = [](const Problem& a, const Problem& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+  };
+  if (!std::is_sorted(problems_.begin(), problems_.end(), inOrder))
+    std::stable_sort(problems_.begin(), problems_.end(), inOrder);
   recordStart_.assign(static_cast<std::size_t>(faultCount) + 2, 0);
   // Records run in line order, so each record's problems lie together.
   std::size_t next = 0;
@@ -228,13 +258,13 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options) {
   std::vector<Problem> problems;
-  std::unordered_map<std::string, int> firstLineOf;  // plane, striae and sense as typed
-  firstLineOf.reserve(static_cast<std::size_t>(faultCount));
+  const std::vector<int> twins = EarlierTwins(records, faultCount);
   auto failure = report.failures.begin();
   for (int number = 1; number <= faultCount; ++number) {
     const Tdata& record = records[static_cast<std::size_t>(number)];
     const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
     const LineCut cut = CutLine(line);
+    const std::size_t recordFirst = problems.size();
     RecordProblems out(problems, line, record.LineIndex + 1, number);
     const bool tooFewTokens = CheckTokenCount(out, line, cut);
     bool senseRefused = false;
@@ -248,12 +278,16 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
                              ? report.misfits[static_cast<std::size_t>(number)]
                              : NoMisfit;
     CheckStriae(out, record, cut, misfit, options);
-
-    std::string key = record.PlaneText + '\n' + record.StriaeText + '\n' + record.Sense;
-    const auto [earlier, first] = firstLineOf.try_emplace(std::move(key), record.LineIndex + 1);
-    if (!first)
+    if (const int twin = twins[static_cast<std::size_t>(number)])
       out.Add(Severity::Note, ProblemCode::DuplicateRecord,
-              "the same plane, striae and sense as line " + std::to_string(earlier->second), DataPart(line, cut));
+              "the same plane, striae and sense as line " +
+                  std::to_string(records[static_cast<std::size_t>(twin)].LineIndex + 1),
+              DataPart(line, cut));
+    // A record's few problems in column order, those on one column in the order found.
+    const auto byColumn = [](const Problem& a, const Problem& b) { return a.column < b.column; };
+    for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it)
+      std::rotate(std::upper_bound(problems.begin() + static_cast<std::ptrdiff_t>(recordFirst), it, *it, byColumn), it,
+                  it + 1);
   }
   return ProblemList(std::move(problems), faultCount);
 }
