@@ -1,11 +1,15 @@
 #include "cli/ConvertCommand.h"
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <ostream>
 
 #include "files/AtomicFile.h"
+#include "files/FileReading.h"
+#include "files/SameFile.h"
 #include "presentation/OutputFormats.h"
 #include "document/FaultDocument.h"
 #include "stereonet/raster/StereonetRaster.h"
@@ -17,7 +21,8 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n";
+    "                       [--plot PICTURE [--equal-angle] [--no-net]]\n"
+    "                       [--check] [--misfit-limit DEGREES] INPUT\n";
 
 constexpr const char* Help =
     "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
@@ -38,6 +43,12 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
+    "  --check                  list every problem of INPUT on standard output as\n"
+    "                           INPUT:LINE:COLUMN: SEVERITY: MESSAGE [CODE], then count\n"
+    "                           them on standard error; the table is then written only\n"
+    "                           where -o names; exit status 1 when a record has an error\n"
+    "  --misfit-limit DEGREES   warn of striae more than DEGREES off their plane\n"
+    "                           (default 10)\n"
     "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
 
 struct Invocation {
@@ -47,8 +58,17 @@ struct Invocation {
   std::optional<std::string> output;  // "-" is standard output
   std::optional<std::string> plot;
   StereonetSettings stereonet;
+  bool check = false;
   bool help = false;  // --help or -h: nothing else is done
 };
+
+// A misfit limit: a finite number of degrees, 0 or more.
+std::optional<float> MisfitLimit(const std::string& text) {
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
+  return value;
+}
 
 // The decimal separator of the environment's LC_NUMERIC, '.' when it is not
 // one usable byte.
@@ -90,8 +110,11 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       call.stereonet.projection = ProjectionKind::EqualAngle;
     } else if (argument == "--no-net") {
       call.stereonet.showNet = false;
+    } else if (argument == "--check") {
+      call.check = true;
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
-               argument == "--decimal-separator" || argument == "-o" || argument == "--plot") {
+               argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
+               argument == "--misfit-limit") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -112,6 +135,10 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         separator = (*text)[0];
       } else if (argument == "--plot") {
         call.plot = *text;
+      } else if (argument == "--misfit-limit") {
+        const auto limit = MisfitLimit(*text);
+        if (!limit) return bad(*text);
+        call.options.misfitLimit = *limit;
       } else {
         call.output = *text;
       }
@@ -129,8 +156,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     problem = "no input file";
     return std::nullopt;
   }
-  // Without a picture the table goes to standard output by default.
-  if (!call.plot && !call.output) call.output = "-";
+  // Without a picture or a check the table goes to standard output by default.
+  if (!call.plot && !call.check && !call.output) call.output = "-";
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
 }
@@ -155,6 +182,39 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
   return true;
 }
 
+// An output that names the input file would replace the field notations.
+bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
+  const std::string input = call.input == "-" ? "/dev/stdin" : call.input;
+  for (const std::optional<std::string>& output : {call.output, call.plot}) {
+    if (!output || *output == "-" || !IsSameFile(input, *output)) continue;
+    err << "Cannot write the file " << FileNameOf(*output) << ": it is the input file\n";
+    return true;
+  }
+  return false;
+}
+
+// Every problem in line order, as compilers print theirs, then their count.
+void PrintProblems(const ProblemList& problems, const std::string& input, std::ostream& out, std::ostream& err) {
+  const std::string shown = input == "-" ? "<stdin>" : input;
+  for (const Problem& problem : problems.All())
+    out << shown << ':' << problem.line << ':' << problem.column << ": " << SeverityName(problem.severity) << ": "
+        << problem.message << " [" << problem.code << "]\n";
+  out.flush();
+  auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+  err << shown << ": " << count(problems.Count(Severity::Error), "error") << ", "
+      << count(problems.Count(Severity::Warning), "warning") << ", " << count(problems.Count(Severity::Note), "note")
+      << '\n';
+}
+
+// Without --check: how many records have errors and warnings, when any do.
+void SummarizeProblems(const ProblemList& problems, const std::string& input, std::ostream& err) {
+  const int errors = problems.RecordsWith(Severity::Error), warnings = problems.RecordsWith(Severity::Warning);
+  if (errors == 0 && warnings == 0) return;
+  err << (input == "-" ? "<stdin>" : FileNameOf(input)) << ": " << errors << (errors == 1 ? " record" : " records")
+      << " with errors, " << warnings << (warnings == 1 ? " record" : " records")
+      << " with warnings; kelvane-convert --check lists them\n";
+}
+
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -168,12 +228,14 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     out << Usage << Help;
     return 0;
   }
+  if (RefuseInputAsOutput(*call, err)) return 1;
   FaultDocument document;
   const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
   if (!outcome.Loaded()) {
-    err << outcome.message << '\n';
+    err << outcome.message << (outcome.reason.empty() ? "" : ": " + outcome.reason) << '\n';
     return 1;
   }
+  if (call->check) PrintProblems(document.Problems(), call->input, out, err);
   if (call->output && !WriteTable(document, *call, out, err)) return 1;
   if (call->plot) {
     const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
@@ -183,6 +245,8 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
       return 1;
     }
   }
+  if (call->check) return document.Problems().Count(Severity::Error) > 0 ? 1 : 0;
+  SummarizeProblems(document.Problems(), call->input, err);
   return 0;
 }
 

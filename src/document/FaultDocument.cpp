@@ -1,5 +1,8 @@
 #include "document/FaultDocument.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "conversion/ConversionPass.h"
 #include "files/FileReading.h"
 #include "presentation/ShowRecords.h"
@@ -15,8 +18,9 @@ LoadOutcome FaultDocument::Load(const std::string& path, const Options& options,
   bool endsAtNul = false;
   auto content = ReadTextFile(path, MaximumLines, &endsAtNul);
   if (!content) {
+    const std::string reason = std::strerror(errno);
     if (progress) progress(0);
-    return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + FileNameOf(path)};
+    return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + FileNameOf(path), reason};
   }
   return Run(std::move(*content), endsAtNul, FileNameOf(path), options, progress, false);
 }
@@ -36,7 +40,7 @@ LoadOutcome FaultDocument::Run(std::string text, bool endsAtNul, const std::stri
   loadedLines_ = SplitIntoLines(text);
   if (loadedLines_.size() > static_cast<std::size_t>(MaximumLines)) {
     if (limitAsProblem) problems_ = LineLimitProblems(loadedLines_.size());
-    return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data."};
+    return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data.", ""};
   }
 
   report(2);

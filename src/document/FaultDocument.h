@@ -24,6 +24,7 @@ struct LoadOutcome {
   enum class Kind { Loaded, CannotOpen, TooManyLines };
   Kind kind = Kind::Loaded;
   std::string message;  // what to show the user; empty when loaded
+  std::string reason;   // the system's reason a file could not be opened ("Is a directory")
   bool Loaded() const { return kind == Kind::Loaded; }
 };
 

@@ -32,8 +32,12 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lin
     if (endedAtNul) *endedAtNul = end != std::string_view::npos;
     if (count == 0 || end != std::string_view::npos || breaks > 2 * lineLimit + 1) break;
   }
+  const int reason = S_ISDIR(status.st_mode) ? EISDIR : errno;
   ::close(fd);
-  if (!ok) return std::nullopt;
+  if (!ok) {
+    errno = reason;
+    return std::nullopt;
+  }
   return content;
 }
 

@@ -10,7 +10,7 @@ namespace kelvane {
 
 // The text of a file (or of a pipe or device opened for reading) up to its
 // first NUL, which ends the text; nothing when it cannot be opened or read (a
-// folder cannot). Reading stops early once the text certainly holds more
+// folder cannot), and errno then holds the system's reason. Reading stops early once the text certainly holds more
 // than `lineLimit` lines, so an endless stream cannot exhaust memory.
 // `endedAtNul`, when given, tells whether a NUL ended the text.
 std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit, bool* endedAtNul = nullptr);

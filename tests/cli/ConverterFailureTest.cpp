@@ -32,8 +32,8 @@ TEST(ConverterFailure, InputThatCannotBeLoadedWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {folder / "missing.txt", "Cannot open the file missing.txt\n"},
-      {folder / "fieldwork", "Cannot open the file fieldwork\n"},
+      {folder / "missing.txt", "Cannot open the file missing.txt: No such file or directory\n"},
+      {folder / "fieldwork", "Cannot open the file fieldwork: Is a directory\n"},
       {folder / "long.txt", "The data file contains too many data.\n"},
   };
   for (const auto& c : cases) {
@@ -49,7 +49,7 @@ TEST(ConverterFailure, LargestFileIsConverted) {
   WriteBytes(folder / "largest.txt", Lines(32766, "NS60E R30N N"));
   const ConverterRun run = RunConverter({folder / "largest.txt"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutProblemSummary(run.err), "");
   EXPECT_EQ(run.out, Lines(32766, "NS60E\tR30N\t90.0\t60.0\t16.1\t25.7\tN\t\r"));
 }
 
@@ -88,7 +88,7 @@ TEST(ConverterFailure, HelpGoesToStandardOutput) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"in.txt", "-h"}}) {
     const ConverterRun run = RunConverter(arguments);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(WithoutProblemSummary(run.err), "");
     EXPECT_EQ(run.out.rfind("usage: kelvane-convert", 0), 0u);
   }
 }

@@ -102,4 +102,11 @@ std::vector<std::string> ScratchFolder::Entries() const {
   return names;
 }
 
+std::string WithoutProblemSummary(const std::string& err) {
+  constexpr std::string_view Ending = " with warnings; kelvane-convert --check lists them\n";
+  if (!err.ends_with(Ending)) return err;
+  const std::size_t start = err.rfind('\n', err.size() - Ending.size());
+  return err.substr(0, start == std::string::npos ? 0 : start + 1);
+}
+
 }  // namespace kelvane::testing

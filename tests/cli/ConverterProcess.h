@@ -22,6 +22,10 @@ struct Streams {
 // separator is the full stop unless the arguments say otherwise.
 ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
 
+// Standard error without the last line's count of records with problems,
+// which a conversion of a file with errors or warnings ends with.
+std::string WithoutProblemSummary(const std::string& err);
+
 // A fixture file under tests/data.
 std::string DataPath(const std::string& relative);
 

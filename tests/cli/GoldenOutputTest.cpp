@@ -37,7 +37,7 @@ void ExpectSameBytes(const std::string& actual, const std::string& goldenName) {
 
 void ExpectConverted(const ConverterRun& run, const std::string& goldenName) {
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutProblemSummary(run.err), "");
   ExpectSameBytes(run.out, goldenName);
 }
 
@@ -110,7 +110,7 @@ TEST(GoldenOutput, OutputFileFormatFollowsOptionElseExtension) {
     const ConverterRun run = RunConverter(arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(WithoutProblemSummary(run.err), "");
     ExpectSameBytes(ReadBytes(folder / c.outputName), c.golden);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{c.outputName}) << "a temporary file was left behind";
   }

@@ -193,7 +193,7 @@ TEST_F(FailedSave, FifoWithReaderReceivesTheWholeOutput) {
   ::close(reader);
 
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutProblemSummary(run.err), "");
   EXPECT_EQ(received, expected.out);
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }

@@ -58,7 +58,7 @@ ConverterRun ConvertBytes(const std::string& input) {
 void ExpectConverted(const std::string& input, const std::string& expected) {
   const ConverterRun run = ConvertBytes(input);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutProblemSummary(run.err), "");
   EXPECT_TRUE(run.out == expected) << "output differs; " << run.out.size() << " bytes, expected " << expected.size();
 }
 
@@ -162,7 +162,7 @@ TEST(HostileInput, OutlandishNumbersInEveryNotation) {
     SCOPED_TRACE(notation.line);
     const ConverterRun run = ConvertBytes(input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(WithoutProblemSummary(run.err), "");
     EXPECT_EQ(run.out, expected);
   }
 }
@@ -180,7 +180,7 @@ TEST(HostileInput, RandomBytesLoadAndKeepEveryRule) {
     SCOPED_TRACE(withNul ? "random bytes" : "random bytes without NUL");
     const ConverterRun run = ConvertBytes(bytes);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(WithoutProblemSummary(run.err), "");
     std::size_t rows = 0;
     for (std::size_t at = run.out.find("\r\n"); at != std::string::npos; at = run.out.find("\r\n", at + 2)) ++rows;
     EXPECT_EQ(rows, SplitIntoLines(bytes).size());
@@ -202,8 +202,8 @@ TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
       {"32,767 lines", "long.txt", Repeat(LineA + "\n", 32767), "The data file contains too many data.\n"},
       {"32,766 lines and an empty one", "long.txt", Repeat(LineA + "\n", 32766) + "\n",
        "The data file contains too many data.\n"},
-      {"a folder", "", "", "Cannot open the file folder.txt\n"},
-      {"a missing file", "missing.txt", "", "Cannot open the file missing.txt\n"},
+      {"a folder", "", "", "Cannot open the file folder.txt: Is a directory\n"},
+      {"a missing file", "missing.txt", "", "Cannot open the file missing.txt: No such file or directory\n"},
   };
   for (const RefusedCase& test : cases) {
     SCOPED_TRACE(test.name);

@@ -17,6 +17,7 @@ using testing::ConverterRun;
 using testing::ReadBytes;
 using testing::RunConverter;
 using testing::ScratchFolder;
+using testing::WithoutProblemSummary;
 
 const std::string Faults = STEREONET_DATA "/faults.txt";
 
@@ -32,7 +33,7 @@ class PlotCommandTest : public ::testing::Test {
 
 void ExpectSucceeded(const ConverterRun& run) {
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutProblemSummary(run.err), "");
 }
 
 TEST_F(PlotCommandTest, WritesTheSvgInsteadOfTheTable) {
@@ -72,7 +73,7 @@ TEST_F(PlotCommandTest, FailureExitsWithTheMessageAndLeavesNoFile) {
       {{"--plot", folder / "missing/net.png", Faults}, 1, "Cannot write the file net.png: No such file or directory\n"},
       {{"--plot", folder / "net.pdf", Faults}, 1,
        "Cannot write the file net.pdf: the stereonet is written as .svg or .png\n"},
-      {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file absent.txt\n"},
+      {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file absent.txt: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
