@@ -15,6 +15,29 @@ QString TextFromBytes(std::string_view bytes) {
   return utf8.hasError() ? QString::fromLatin1(bytes.data(), size) : text;
 }
 
+std::string LineBytes(const QString& line, bool utf8) {
+  return utf8 ? line.toUtf8().toStdString() : line.toLatin1().toStdString();
+}
+
+int PositionOfByte(const QString& line, std::size_t offset, bool utf8) {
+  std::size_t bytes = 0;
+  for (int position = 0; position < line.size(); ++position) {
+    if (bytes >= offset) return position;
+    const char16_t c = line.at(position).unicode();
+    if (!utf8 || c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && position + 1 < line.size()) {
+      bytes += 4;
+      ++position;
+    } else {
+      bytes += 3;
+    }
+  }
+  return static_cast<int>(line.size());
+}
+
 std::string BytesFromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace kelvane

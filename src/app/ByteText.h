@@ -11,6 +11,14 @@ namespace kelvane {
 // byte a user typed shows as some character and none is dropped.
 QString TextFromBytes(std::string_view bytes);
 
+// A line of the source view as the bytes the core reads: UTF-8, or
+// Latin-1 ('?' for what Latin-1 cannot hold).
+std::string LineBytes(const QString& line, bool utf8);
+
+// The position in `line` of the character at byte offset `offset` of its
+// bytes (LineBytes); the line's length past its end.
+int PositionOfByte(const QString& line, std::size_t offset, bool utf8);
+
 // A path as the file system spells it, for the core's file functions.
 std::string BytesFromPath(const QString& path);
 

@@ -7,14 +7,14 @@
 #include <QAbstractTableModel>
 #include <functional>
 
-#include "presentation/ResultGrid.h"
+#include "document/FaultDocument.h"
 
 namespace kelvane {
 
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit GridModel(const ResultGrid& grid, QObject* parent = nullptr);
+  explicit GridModel(const FaultDocument& document, QObject* parent = nullptr);
 
   // Runs `change` on the grid inside one model reset.
   void Reset(const std::function<void()>& change);
@@ -26,7 +26,7 @@ class GridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  const ResultGrid& grid_;
+  const FaultDocument& document_;
 };
 
 }  // namespace kelvane

@@ -1,6 +1,8 @@
 #include "app/QtUserDialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace kelvane {
@@ -11,6 +13,7 @@ const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.
                                  "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
 const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
 const QStringList ExportFilters = {"SVG image (*.svg)", "PNG image (*.png)"};
+const QStringList FieldBookFilters = {"Text files (*.txt *.prn *.TXT *.PRN)", "Data files (*.dat *.DAT)", "All files (*)"};
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
   if (!remembered.isEmpty()) dialog.selectFile(remembered);
@@ -63,6 +66,65 @@ void QtUserDialogs::ShowMessage(const QString& message) {
 
 void QtUserDialogs::ShowError(const QString& message) {
   QMessageBox::critical(parent_, QStringLiteral("Kelvane"), ScreenText(message));
+}
+
+std::optional<QString> QtUserDialogs::ChooseFieldBookToSave() {
+  QFileDialog dialog(parent_);
+  PrepareSaveDialog(dialog, FieldBookFilters, "txt");
+  return RunFileDialog(dialog, lastFieldBook_);
+}
+
+UnsavedEdits QtUserDialogs::AskAboutUnsavedEdits(const QString& name) {
+  const auto answer = QMessageBox::warning(parent_, QStringLiteral("Kelvane"),
+                                           QStringLiteral("The field book %1 has unsaved edits.").arg(name),
+                                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                           QMessageBox::Save);
+  if (answer == QMessageBox::Save) return UnsavedEdits::Save;
+  return answer == QMessageBox::Discard ? UnsavedEdits::Discard : UnsavedEdits::Cancel;
+}
+
+SaveWithErrors QtUserDialogs::AskToSaveWithErrors(int withErrors, int unread) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvane"),
+                  QStringLiteral("%1 records have errors; %2 of them will be written as \"?\".").arg(withErrors).arg(unread),
+                  QMessageBox::NoButton, parent_);
+  QPushButton* save = box.addButton(QStringLiteral("Save Anyway"), QMessageBox::AcceptRole);
+  QPushButton* show = box.addButton(QStringLiteral("Show Problems"), QMessageBox::ActionRole);
+  box.addButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveWithErrors::SaveAnyway;
+  return box.clickedButton() == show ? SaveWithErrors::ShowProblems : SaveWithErrors::Cancel;
+}
+
+bool QtUserDialogs::AskToReplaceFieldBook(const QString& name) {
+  return QMessageBox::warning(parent_, QStringLiteral("Kelvane"),
+                              QStringLiteral("%1 is the open field book. Saving the table over it replaces its field "
+                                             "notations with the table. Replace it?")
+                                  .arg(name),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtUserDialogs::AskToRecover(const QString& name) {
+  return QMessageBox::question(parent_, QStringLiteral("Kelvane"),
+                               QStringLiteral("Kelvane ended with unsaved edits of the field book %1. Open them?")
+                                   .arg(name),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<double> QtUserDialogs::AskMisfitLimit(double current) {
+  bool ok = false;
+  const double limit = QInputDialog::getDouble(parent_, QStringLiteral("Kelvane"),
+                                               QStringLiteral("Warn of striae more than this many degrees off their plane:"),
+                                               current, 0, 90, 1, &ok);
+  return ok ? std::optional<double>(limit) : std::nullopt;
+}
+
+std::optional<QString> QtUserDialogs::AskTextToFind() {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent_, QStringLiteral("Kelvane"), QStringLiteral("Find:"),
+                                             QLineEdit::Normal, lastFound_, &ok);
+  if (!ok || text.isEmpty()) return std::nullopt;
+  lastFound_ = text;
+  return text;
 }
 
 }  // namespace kelvane

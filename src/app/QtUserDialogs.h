@@ -18,6 +18,13 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToExport() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
+  std::optional<QString> ChooseFieldBookToSave() override;
+  UnsavedEdits AskAboutUnsavedEdits(const QString& name) override;
+  SaveWithErrors AskToSaveWithErrors(int withErrors, int unread) override;
+  bool AskToReplaceFieldBook(const QString& name) override;
+  bool AskToRecover(const QString& name) override;
+  std::optional<double> AskMisfitLimit(double current) override;
+  std::optional<QString> AskTextToFind() override;
 
  private:
   QPointer<QWidget> parent_;
@@ -25,6 +32,8 @@ class QtUserDialogs : public UserDialogs {
   QString lastOpened_;
   QString lastSaved_;
   QString lastExported_;
+  QString lastFieldBook_;
+  QString lastFound_;
 };
 
 }  // namespace kelvane

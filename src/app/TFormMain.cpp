@@ -3,6 +3,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLocale>
@@ -17,12 +22,16 @@
 #include "app/GridModel.h"
 #include "app/HeaderPanel.h"
 #include "app/Icons.h"
+#include "app/LiveConversion.h"
+#include "app/ProblemsDock.h"
 #include "app/QtUserDialogs.h"
+#include "app/SourceEditor.h"
 #include "app/ResultGridView.h"
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
 #include "files/AtomicFile.h"
+#include "files/SameFile.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -48,9 +57,15 @@ QAction* RadioItem(QActionGroup* group, const char* name, const QString& text, b
 }
 }  // namespace
 
-TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs)
+// Where unsaved edits outlive a crash unless the caller names another folder.
+QString DefaultRecoveryFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kelvane/recovery";
+}
+
+TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recoveryFolder)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(this)),
-      model_(new GridModel(document_.Grid(), this)) {
+      model_(new GridModel(document_, this)),
+      book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
   setObjectName("FormMain");
   setWindowTitle(" Kelvane");
   setWindowIcon(IconOf(Picture::Program));
@@ -59,8 +74,10 @@ TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs)
   CreateMenus();
   CreateToolBar();
   CreateCentralArea();
+  CreateFieldBookViews();
   CreateStatusBar();
   FormAbout = new TFormAbout(this);
+  UpdateEditMenu();
   resize(566, 394);
   move(211, 112);
   StringGrid1->FitColumns(frameGeometry().width());
@@ -110,24 +127,70 @@ void TFormMain::CreateActions() {
   connect(Net1, &QAction::toggled, this, &TFormMain::ShowStereonet);
   connect(projection, &QActionGroup::triggered, this, &TFormMain::ShowStereonet);
 
-  for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
+  New1 = new QAction("&New", this);
+  New1->setShortcut(QKeySequence::New);
+  connect(New1, &QAction::triggered, this, &TFormMain::New1Click);
+  SaveFieldBook1 = new QAction("Save Field &Book", this);
+  SaveFieldBook1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(SaveFieldBook1, &QAction::triggered, this, &TFormMain::SaveFieldBook1Click);
+  SaveFieldBookAs1 = new QAction("Save Field Book &As...", this);
+  connect(SaveFieldBookAs1, &QAction::triggered, this, &TFormMain::SaveFieldBookAs1Click);
+  Reload1 = new QAction("&Reload", this);
+  Reload1->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(Reload1, &QAction::triggered, this, &TFormMain::Reload1Click);
+  ViewSource1 = new QAction("S&ource", this);
+  ViewSource1->setCheckable(true);
+  connect(ViewSource1, &QAction::toggled, this, &TFormMain::ShowSource);
+  ViewProblems1 = new QAction("&Problems", this);
+  ViewProblems1->setCheckable(true);
+  MisfitLimit1 = new QAction("&Misfit Limit...", this);
+  connect(MisfitLimit1, &QAction::triggered, this, &TFormMain::MisfitLimit1Click);
+
+  auto editAction = [this](const QString& text, QKeySequence::StandardKey key, const char* name) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(key);
+    action->setObjectName(name);
+    return action;
+  };
+  Undo1 = editAction("&Undo", QKeySequence::Undo, "Undo1");
+  Redo1 = editAction("&Redo", QKeySequence::Redo, "Redo1");
+  Cut1 = editAction("Cu&t", QKeySequence::Cut, "Cut1");
+  Copy1 = editAction("&Copy", QKeySequence::Copy, "Copy1");
+  Paste1 = editAction("&Paste", QKeySequence::Paste, "Paste1");
+  SelectAll1 = editAction("Select &All", QKeySequence::SelectAll, "SelectAll1");
+  Find1 = editAction("&Find...", QKeySequence::Find, "Find1");
+  connect(Copy1, &QAction::triggered, this, &TFormMain::Copy1Click);
+  connect(Find1, &QAction::triggered, this, &TFormMain::Find1Click);
+
+  for (auto [action, name] : {std::pair{Open1, "Open1"}, {New1, "New1"}, {SaveFieldBook1, "SaveFieldBook1"},
+                              {SaveFieldBookAs1, "SaveFieldBookAs1"}, {Reload1, "Reload1"},
+                              {ViewSource1, "ViewSource1"}, {ViewProblems1, "ViewProblems1"},
+                              {MisfitLimit1, "MisfitLimit1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
                               {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 
 void TFormMain::CreateMenus() {
   QMenu* File1 = menuBar()->addMenu("&File");
+  File1->addAction(New1);
   File1->addAction(Open1);
   File1->addAction(Save1);
   File1->addAction(ExportStereonet1);
   File1->addSeparator();
+  File1->addActions({SaveFieldBook1, SaveFieldBookAs1, Reload1});
+  File1->addSeparator();
   File1->addAction(Exit1);
 
-  QMenu* Edit1 = menuBar()->addMenu("&Edit");
-  Edit1->menuAction()->setEnabled(false);
+  Edit1 = menuBar()->addMenu("&Edit");
+  Edit1->addActions({Undo1, Redo1});
+  Edit1->addSeparator();
+  Edit1->addActions({Cut1, Copy1, Paste1, SelectAll1});
+  Edit1->addSeparator();
+  Edit1->addAction(Find1);
 
   QMenu* View1 = menuBar()->addMenu("&View");
   View1->addAction(ViewStereonet1);
+  View1->addActions({ViewSource1, ViewProblems1});
   View1->addSeparator();
   View1->addActions({EqualArea1, EqualAngle1});
   View1->addSeparator();
@@ -138,6 +201,7 @@ void TFormMain::CreateMenus() {
   OptionPrec->addActions({Integer1, Float1});
   QMenu* OptionFO = OptionDigit->addMenu("&Fault Orientation");
   OptionFO->addActions({OptionDD, OptionRHR, OptionLHR});
+  OptionDigit->addAction(MisfitLimit1);
 
   QMenu* Help2 = menuBar()->addMenu("&Help");
   Help2->addAction(OptionAbout);
@@ -195,7 +259,65 @@ void TFormMain::CreateStatusBar() {
   status_ = new StatusPanels(StatusBar1);
   StatusBar1->addWidget(status_, 1);
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+  problemCounts_ = new QLabel(StatusBar1);
+  problemCounts_->setObjectName("ProblemCounts");
+  StatusBar1->addPermanentWidget(problemCounts_);
   setStatusBar(StatusBar1);
+}
+
+void TFormMain::CreateFieldBookViews() {
+  sourcePane_ = new QWidget(centralArea_);
+  sourcePane_->setObjectName("SourcePane");
+  auto* column = new QVBoxLayout(sourcePane_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  sourceReason_ = new QLabel(sourcePane_);
+  sourceReason_->setWordWrap(true);
+  sourceReason_->hide();
+  column->addWidget(sourceReason_);
+  source_ = new SourceEditor(document_.Problems(), sourcePane_);
+  column->addWidget(source_, 1);
+  centralArea_->insertWidget(1, sourcePane_);
+  sourcePane_->hide();
+
+  problemsDock_ = new ProblemsDock(document_.Problems(), this);
+  addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
+  problemsDock_->hide();
+  connect(ViewProblems1, &QAction::toggled, problemsDock_, &QWidget::setVisible);
+  connect(problemsDock_, &QDockWidget::visibilityChanged, this, [this](bool) {
+    ViewProblems1->setChecked(problemsDock_->isVisible());  // a tabbed-away dock stays chosen
+  });
+  connect(problemsDock_, &ProblemsDock::ProblemChosen, this, &TFormMain::ShowProblem);
+
+  live_ = new LiveConversion(
+      [this] {
+        const QString text = source_->Text();
+        ConversionRequest request{book_.LoadBytesFor(text), BytesFromPath(book_.Name()), CurrentOptions(), {}};
+        // The recovery copy is written on the worker, so typing never waits on a disk.
+        request.alongside = book_.RecoveryWriter(text);
+        return request;
+      },
+      this);
+  connect(live_, &LiveConversion::Converted, this, &TFormMain::ApplyConversion);
+  connect(source_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!source_->isReadOnly() && source_->document()->isModified()) live_->EditMade();
+  });
+  connect(source_->document(), &QTextDocument::modificationChanged, this, &TFormMain::UpdateTitle);
+  for (auto signal : {&QPlainTextEdit::undoAvailable, &QPlainTextEdit::redoAvailable, &QPlainTextEdit::copyAvailable})
+    connect(source_, signal, this, &TFormMain::UpdateEditMenu);
+  connect(qApp, &QApplication::focusChanged, this, &TFormMain::UpdateEditMenu);
+  connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFormMain::UpdateEditMenu);
+  connect(Undo1, &QAction::triggered, source_, &QPlainTextEdit::undo);
+  connect(Redo1, &QAction::triggered, source_, &QPlainTextEdit::redo);
+  connect(Cut1, &QAction::triggered, source_, &QPlainTextEdit::cut);
+  connect(Paste1, &QAction::triggered, source_, &QPlainTextEdit::paste);
+  connect(SelectAll1, &QAction::triggered, this, [this] {
+    if (source_->hasFocus()) {
+      source_->selectAll();
+    } else {
+      StringGrid1->selectAll();
+    }
+  });
 }
 
 Options TFormMain::CurrentOptions() const {
@@ -206,6 +328,7 @@ Options TFormMain::CurrentOptions() const {
   if (OptionLHR->isChecked()) options.convention = OrientationConvention::LeftHandRule;
   options.projectStriae = Panel_base->ProjectionCheckBox()->isChecked();
   options.decimalSeparator = RegionalDecimalSeparator();
+  options.misfitLimit = static_cast<float>(misfitLimit_);
   return options;
 }
 
@@ -219,15 +342,244 @@ void TFormMain::LoadFile(const QString& path) {
     dialogs_->ShowMessage(TextFromBytes(outcome.message));
     return;
   }
+  live_->Cancel();
+  book_.Opened(path, document_.LoadedText(), document_.LoadedTextEndsAtNul());
+  sourceStale_ = true;
+  if (sourcePane_->isVisible()) FillSource();
+  UpdateTitle();
+  ShowDocument();
+  if (document_.Problems().Count(Severity::Error) > 0) ViewProblems1->setChecked(true);
+}
+
+void TFormMain::ShowDocument() {
   status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+  ShowProblemCounts();
   emit DocumentChanged();
 }
 
+void TFormMain::ShowProblemCounts() {
+  problemsDock_->Refresh();
+  source_->ProblemsChanged();
+  problemCounts_->setText(ProblemCountText());
+}
+
+QString TFormMain::ProblemCountText() const {
+  const int errors = document_.Problems().Count(Severity::Error);
+  const int warnings = document_.Problems().Count(Severity::Warning);
+  if (errors == 0 && warnings == 0) return {};
+  return QStringLiteral("%1 %2, %3 %4")
+      .arg(errors)
+      .arg(errors == 1 ? "error" : "errors")
+      .arg(warnings)
+      .arg(warnings == 1 ? "warning" : "warnings");
+}
+
+void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
+  if (!result->outcome.Loaded()) {
+    // The records stay; the list names the limit.
+    document_.LoadText(result->bytes, document_.LoadedFileName(), CurrentOptions());
+    ShowProblemCounts();
+    return;
+  }
+  model_->Reset([&] { document_ = std::move(result->document); });
+  ShowDocument();
+}
+
+bool TFormMain::ConversionPending() const { return live_->Busy(); }
+
+void TFormMain::ShowSource(bool visible) {
+  sourcePane_->setVisible(visible);
+  if (visible && sourceStale_) FillSource();
+}
+
+void TFormMain::FillSource() {
+  sourceStale_ = false;
+  if (!book_.IsOpen()) {
+    source_->ShowText({}, true);
+    source_->setReadOnly(true);
+    sourceReason_->setText("Open a field book, or start one with File \u203a New.");
+  } else {
+    source_->ShowText(book_.OpenedText(), book_.Utf8());
+    source_->setReadOnly(!book_.ReadOnlyReason().isEmpty());
+    sourceReason_->setText(book_.ReadOnlyReason());
+  }
+  sourceReason_->setVisible(source_->isReadOnly());
+  UpdateTitle();
+}
+
+QString TFormMain::FieldBookText() const { return sourceStale_ ? book_.OpenedText() : source_->Text(); }
+
+void TFormMain::UpdateTitle() {
+  if (!book_.IsOpen()) {
+    setWindowTitle(" Kelvane");
+    return;
+  }
+  setWindowTitle(" Kelvane - " + book_.Name() + "[*]");
+  setWindowModified(!sourceStale_ && source_->document()->isModified());
+  const bool editable = book_.ReadOnlyReason().isEmpty();
+  SaveFieldBook1->setEnabled(editable);
+  SaveFieldBookAs1->setEnabled(editable);
+  Reload1->setEnabled(!book_.Path().isEmpty());
+}
+
+void TFormMain::UpdateEditMenu() {
+  const bool inSource = source_->hasFocus() && sourcePane_->isVisible();
+  const bool gridCells = StringGrid1->hasFocus() && StringGrid1->selectionModel()->hasSelection();
+  const bool editable = inSource && !source_->isReadOnly();
+  Undo1->setEnabled(editable && source_->document()->isUndoAvailable());
+  Redo1->setEnabled(editable && source_->document()->isRedoAvailable());
+  Cut1->setEnabled(editable && source_->textCursor().hasSelection());
+  Copy1->setEnabled(gridCells || (inSource && source_->textCursor().hasSelection()));
+  Paste1->setEnabled(editable);
+  SelectAll1->setEnabled(inSource || StringGrid1->hasFocus());
+  Find1->setEnabled(inSource);
+  Edit1->menuAction()->setEnabled(inSource || gridCells);
+}
+
+void TFormMain::Copy1Click() {
+  if (source_->hasFocus()) {
+    source_->copy();
+    return;
+  }
+  // The selected cells as rows of TAB-separated texts.
+  QModelIndexList cells = StringGrid1->selectionModel()->selectedIndexes();
+  std::sort(cells.begin(), cells.end());
+  QString text;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    text += cells[i].data().toString();
+    const bool rowEnds = i + 1 == cells.size() || cells[i + 1].row() != cells[i].row();
+    text += rowEnds ? QStringLiteral("\n") : QStringLiteral("\t");
+  }
+  QApplication::clipboard()->setText(text);
+}
+
+void TFormMain::Find1Click() {
+  const std::optional<QString> text = dialogs_->AskTextToFind();
+  if (!text) return;
+  if (source_->find(*text)) return;
+  QTextCursor start = source_->textCursor();
+  start.movePosition(QTextCursor::Start);
+  source_->setTextCursor(start);
+  if (!source_->find(*text)) dialogs_->ShowMessage("\"" + *text + "\" is not in the field book.");
+}
+
+void TFormMain::ShowProblem(const Problem& problem) {
+  if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
+  if (sourcePane_->isVisible()) source_->ShowLine(problem.line, problem.column);
+}
+
+bool TFormMain::ConfirmUnsavedEdits() {
+  if (sourceStale_ || !source_->document()->isModified()) return true;
+  switch (dialogs_->AskAboutUnsavedEdits(book_.Name())) {
+    case UnsavedEdits::Save: return book_.Path().isEmpty() ? (SaveFieldBookAs1Click(), !isWindowModified())
+                                                           : SaveFieldBookTo(book_.Path());
+    case UnsavedEdits::Discard: book_.DropRecoveryCopy(); return true;
+    case UnsavedEdits::Cancel: break;
+  }
+  return false;
+}
+
+bool TFormMain::SaveFieldBookTo(const QString& path) {
+  const QString text = FieldBookText();
+  std::string bytes, error;
+  if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+    dialogs_->ShowError(TextFromBytes(error));
+    return false;
+  }
+  live_->Cancel();
+  book_.Saved(path, std::move(bytes), text);
+  book_.DropRecoveryCopy();
+  source_->document()->setModified(false);
+  UpdateTitle();
+  return true;
+}
+
+void TFormMain::SaveFieldBook1Click() {
+  if (!book_.IsOpen()) return;
+  if (book_.Path().isEmpty()) {
+    SaveFieldBookAs1Click();
+  } else {
+    SaveFieldBookTo(book_.Path());
+  }
+}
+
+void TFormMain::SaveFieldBookAs1Click() {
+  if (!book_.IsOpen()) return;
+  if (const std::optional<QString> chosen = dialogs_->ChooseFieldBookToSave()) SaveFieldBookTo(*chosen);
+}
+
+void TFormMain::New1Click() {
+  if (!ConfirmUnsavedEdits()) return;
+  live_->Cancel();
+  book_.StartNew();
+  model_->Reset([&] { document_.LoadText({}, {}, CurrentOptions()); });
+  sourceStale_ = true;
+  ViewSource1->setChecked(true);
+  FillSource();
+  source_->setFocus();
+  ShowDocument();
+}
+
+void TFormMain::Reload1Click() {
+  if (book_.Path().isEmpty() || !ConfirmUnsavedEdits()) return;
+  LoadFile(book_.Path());
+}
+
+void TFormMain::MisfitLimit1Click() {
+  const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
+  if (!limit) return;
+  misfitLimit_ = *limit;
+  document_.FindProblemsAgain(CurrentOptions());
+  ShowProblemCounts();
+}
+
+void TFormMain::OfferRecovery() {
+  const std::optional<RecoveredEdits> edits = book_.RecoveryCopy();
+  if (!edits) return;
+  const QString name = edits->path.isEmpty() ? QStringLiteral("Untitled") : edits->path;
+  if (!dialogs_->AskToRecover(name)) {
+    book_.DropRecoveryCopy();
+    return;
+  }
+  if (edits->path.isEmpty()) {
+    New1Click();
+  } else {
+    LoadFile(edits->path);
+    if (book_.Path() != edits->path) New1Click();  // the file is gone: the edits become a new book
+    ViewSource1->setChecked(true);
+  }
+  source_->selectAll();
+  source_->insertPlainText(edits->text);  // an edit like any other: undoable, converted, marked unsaved
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (!ConfirmUnsavedEdits()) {
+    event->ignore();
+    return;
+  }
+  live_->Cancel();
+  event->accept();
+}
+
 void TFormMain::Save1Click() {
+  const ProblemList& problems = document_.Problems();
+  if (problems.RecordsWith(Severity::Error) > 0) {
+    int unread = 0;
+    for (int i = 1; i <= document_.FaultCount(); ++i) {
+      const Tdata& record = document_.Records()[static_cast<std::size_t>(i)];
+      unread += !record.PlaneValid || !record.StriaeValid;
+    }
+    const SaveWithErrors answer = dialogs_->AskToSaveWithErrors(problems.RecordsWith(Severity::Error), unread);
+    if (answer == SaveWithErrors::ShowProblems) ViewProblems1->setChecked(true);
+    if (answer != SaveWithErrors::SaveAnyway) return;
+  }
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
+  if (!book_.Path().isEmpty() && IsSameFile(path, BytesFromPath(book_.Path())) &&
+      !dialogs_->AskToReplaceFieldBook(book_.Name()))
+    return;
   std::string error;
   if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
     dialogs_->ShowError(TextFromBytes(error));
@@ -260,11 +612,15 @@ void TFormMain::SelectRecord(int recordNumber) {
 }
 
 void TFormMain::Open1Click() {
+  if (!ConfirmUnsavedEdits()) return;
   status_->ShowProgress(0);
   if (const std::optional<QString> chosen = dialogs_->ChooseFileToOpen()) LoadFile(*chosen);
 }
 
-void TFormMain::Exit1Click() { QApplication::quit(); }
+// Closing the window ends the program, after the question about unsaved edits.
+void TFormMain::Exit1Click() {
+  if (close()) QApplication::quit();
+}
 
 void TFormMain::OptionAboutClick() {
   if (!FormAbout->isVisible()) FormAbout->show();
@@ -299,6 +655,7 @@ void TFormMain::FilesDropped(const QList<QUrl>& urls) {
     dialogs_->ShowMessage(PluralFilesMessage);
     return;
   }
+  if (!ConfirmUnsavedEdits()) return;
   const QUrl& url = urls.constFirst();
   LoadFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
 }

@@ -2,17 +2,20 @@
 // The main window: menus, tool bar, header band, grid and status bar, wired
 // to one FaultDocument. It holds no conversion logic: it gathers the options
 // from its menu marks and check box at each call and shows what the core
-// returns. Every load goes through LoadFile, every save through Save1Click.
+// returns. Every load goes through LoadFile, every save of the table through
+// Save1Click, every save of the field book's text through SaveFieldBookTo.
 
 #include <QMainWindow>
 #include <memory>
 
+#include "app/FieldBookSession.h"
 #include "app/UserDialogs.h"
 #include "document/FaultDocument.h"
 #include "stereonet/Projection.h"
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -22,6 +25,11 @@ namespace kelvane {
 
 class GridModel;
 class HeaderPanel;
+class LiveConversion;
+class ProblemsDock;
+class SourceEditor;
+struct ConvertedText;
+struct Problem;
 class ResultGridView;
 class StatusPanels;
 class StereonetView;
@@ -30,8 +38,9 @@ class TFormAbout;
 class TFormMain : public QMainWindow {
   Q_OBJECT
  public:
-  // Without `dialogs` the window asks through the Qt dialogs.
-  explicit TFormMain(std::unique_ptr<UserDialogs> dialogs = nullptr);
+  // Without `dialogs` the window asks through the Qt dialogs. Unsaved edits
+  // are kept in `recoveryFolder`, by default in the user's data folder.
+  explicit TFormMain(std::unique_ptr<UserDialogs> dialogs = nullptr, const QString& recoveryFolder = {});
   ~TFormMain() override;
 
   // The one load sequence behind Open, the first tool button, a drop and the command line.
@@ -45,6 +54,16 @@ class TFormMain : public QMainWindow {
   // Selects record `recordNumber`'s row in the grid and scrolls to it; the
   // views that follow the grid's selection highlight it.
   void SelectRecord(int recordNumber);
+  // Writes the field book's text to `path`, replacing a file atomically. False after an error box.
+  bool SaveFieldBookTo(const QString& path);
+  // At start: offers the unsaved edits a crash left behind.
+  void OfferRecovery();
+  // A problem chosen in the Problems view: its record and its line.
+  void ShowProblem(const Problem& problem);
+  // Whether unsaved edits may go: saved or discarded at the person's word. False to cancel.
+  bool ConfirmUnsavedEdits();
+  // An edit waits for its conversion, or one runs.
+  bool ConversionPending() const;
 
   const FaultDocument& Document() const { return document_; }
   GridModel* Model() const { return model_; }
@@ -56,6 +75,11 @@ class TFormMain : public QMainWindow {
   // The area below the header band; further views of the data go beside the grid.
   QSplitter* CentralArea() const { return centralArea_; }
   StereonetView* Stereonet() const { return stereonet_; }
+  SourceEditor* Source() const { return source_; }
+  ProblemsDock* Problems() const { return problemsDock_; }
+  const FieldBookSession& Book() const { return book_; }
+  // The status bar's count of errors and warnings.
+  QString ProblemCountText() const;
 
   QAction* Open1;
   QAction* Save1;
@@ -71,6 +95,20 @@ class TFormMain : public QMainWindow {
   QAction* EqualArea1;
   QAction* EqualAngle1;
   QAction* Net1;
+  QAction* New1;
+  QAction* SaveFieldBook1;
+  QAction* SaveFieldBookAs1;
+  QAction* Reload1;
+  QAction* ViewSource1;
+  QAction* ViewProblems1;
+  QAction* MisfitLimit1;
+  QAction* Undo1;
+  QAction* Redo1;
+  QAction* Cut1;
+  QAction* Copy1;
+  QAction* Paste1;
+  QAction* SelectAll1;
+  QAction* Find1;
 
  signals:
   // The document's records are new: the views beside the grid follow.
@@ -78,6 +116,7 @@ class TFormMain : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -87,6 +126,7 @@ class TFormMain : public QMainWindow {
   void CreateToolBar();
   void CreateCentralArea();
   void CreateStatusBar();
+  void CreateFieldBookViews();
 
   void Open1Click();
   void Exit1Click();
@@ -97,6 +137,24 @@ class TFormMain : public QMainWindow {
   // The stereonet of the loaded records under the View menu's projection and net marks.
   void ShowStereonet();
   void GridSelectionChanged();
+  void New1Click();
+  void SaveFieldBook1Click();
+  void SaveFieldBookAs1Click();
+  void Reload1Click();
+  void MisfitLimit1Click();
+  void Copy1Click();
+  void Find1Click();
+  // The source view shown or hidden: filled with the book's text when first shown after a load.
+  void ShowSource(bool visible);
+  void FillSource();
+  // What the window shows of the document after its records or problems changed.
+  void ShowDocument();
+  void ShowProblemCounts();
+  void ApplyConversion(const std::shared_ptr<ConvertedText>& result);
+  void UpdateTitle();
+  void UpdateEditMenu();
+  // The source view's text, or the book's text as opened while the view was never filled.
+  QString FieldBookText() const;
 
   std::unique_ptr<UserDialogs> dialogs_;
   FaultDocument document_;
@@ -107,7 +165,17 @@ class TFormMain : public QMainWindow {
   ResultGridView* StringGrid1;
   StereonetView* stereonet_;
   StatusPanels* status_;
+  QLabel* problemCounts_;
   TFormAbout* FormAbout;
+  FieldBookSession book_;
+  QWidget* sourcePane_;
+  QLabel* sourceReason_;
+  SourceEditor* source_;
+  bool sourceStale_ = false;  // a load came while the source view was hidden
+  ProblemsDock* problemsDock_;
+  LiveConversion* live_;
+  QMenu* Edit1;
+  double misfitLimit_ = 10;
 };
 
 }  // namespace kelvane

@@ -7,6 +7,11 @@
 
 namespace kelvane {
 
+// What to do with unsaved edits of the field book.
+enum class UnsavedEdits { Save, Discard, Cancel };
+// What to do with a table that would carry records with errors.
+enum class SaveWithErrors { SaveAnyway, Cancel, ShowProblems };
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
@@ -19,6 +24,21 @@ class UserDialogs {
   virtual void ShowMessage(const QString& message) = 0;
   // A modal error box for a command that failed.
   virtual void ShowError(const QString& message) = 0;
+
+  // Where to write the field book's text.
+  virtual std::optional<QString> ChooseFieldBookToSave() = 0;
+  // The field book `name` has unsaved edits: save them, discard them or cancel the command.
+  virtual UnsavedEdits AskAboutUnsavedEdits(const QString& name) = 0;
+  // Records with errors would be saved: `unread` of the `withErrors` records show "?".
+  virtual SaveWithErrors AskToSaveWithErrors(int withErrors, int unread) = 0;
+  // The table would replace the open field book `name`, its field notations lost.
+  virtual bool AskToReplaceFieldBook(const QString& name) = 0;
+  // Unsaved edits of `name` were kept when the program last ended: open them?
+  virtual bool AskToRecover(const QString& name) = 0;
+  // A new misfit limit in degrees, or nothing when the person cancels.
+  virtual std::optional<double> AskMisfitLimit(double current) = 0;
+  // The text to find in the source view, or nothing.
+  virtual std::optional<QString> AskTextToFind() = 0;
 };
 
 }  // namespace kelvane

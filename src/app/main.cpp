@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   kelvane::TFormMain window;
   window.show();
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) window.LoadFile(arguments.at(1));
+  window.OfferRecovery();
+  if (arguments.size() > 1 && !window.isWindowModified()) window.LoadFile(arguments.at(1));
   return application.exec();
 }

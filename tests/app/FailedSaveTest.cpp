@@ -129,6 +129,7 @@ class FailedSaveTest : public WindowFixture {
 
   // File > Save to `target`; the bytes of the target when it is a regular file.
   QByteArray SaveTo(const QString& target) {
+    SaveAnywayIfErrors();
     dialogs->saveAnswers.push_back(target);
     window->Save1->trigger();
     return QFileInfo(target).isFile() && dialogs->errors.isEmpty() ? ReadFile(target) : QByteArray();

@@ -78,6 +78,7 @@ class HostileLoadTest : public WindowFixture {
   // File > Save as a text table; the bytes written.
   std::string Saved() {
     const QString path = folder.filePath("saved.txt");
+    SaveAnywayIfErrors();
     dialogs->saveAnswers.push_back(path);
     window->Save1->trigger();
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();

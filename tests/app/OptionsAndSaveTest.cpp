@@ -23,6 +23,7 @@ class OptionsAndSaveTest : public WindowFixture {
 
   QByteArray Saved(const QString& name, QAction* via) {
     const QString path = folder.filePath(name);
+    SaveAnywayIfErrors();
     dialogs->saveAnswers.push_back(path);
     if (via)
       via->trigger();
@@ -93,6 +94,7 @@ TEST_F(OptionsAndSaveTest, SaveWritesWhatTheGridShowsInTheFormatOfTheExtension) 
 }
 
 TEST_F(OptionsAndSaveTest, CancelledSaveWritesNothing) {
+  SaveAnywayIfErrors();
   dialogs->saveAnswers.push_back(FakeDialogs::Cancel);
   window->Save1->trigger();
   EXPECT_TRUE(QDir(folder.path()).entryList({"*.txt"}).contains("faults.txt"));
@@ -112,6 +114,7 @@ TEST_F(OptionsAndSaveTest, FailedSaveShowsTheFileNameAndTouchesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs->errors.clear();
+    SaveAnywayIfErrors();
     dialogs->saveAnswers.push_back(c.path);
     window->Save1->trigger();
     ASSERT_EQ(dialogs->errors.size(), 1);

@@ -37,12 +37,15 @@ TEST_F(StartUpTest, CaptionAndMenusWithMnemonics) {
   QMenuBar* bar = window->menuBar();
   EXPECT_EQ(Texts(bar), QStringList({"&File", "&Edit", "&View", "&Option", "&Help"}));
 
-  EXPECT_EQ(Texts(MenuTitled(bar, "&File")), QStringList({" &Open", " &Save", "Export Stereonet...", "", "E&xit"}));
+  EXPECT_EQ(Texts(MenuTitled(bar, "&File")),
+            QStringList({"&New", " &Open", " &Save", "Export Stereonet...", "", "Save Field &Book",
+                         "Save Field Book &As...", "&Reload", "", "E&xit"}));
+  // Nothing to edit at start: the grid holds no cells to copy and the source view is hidden.
   QMenu* edit = MenuTitled(bar, "&Edit");
   EXPECT_FALSE(edit->menuAction()->isEnabled());
-  EXPECT_TRUE(edit->actions().isEmpty());
+  EXPECT_EQ(Texts(edit), QStringList({"&Undo", "&Redo", "", "Cu&t", "&Copy", "&Paste", "Select &All", "", "&Find..."}));
   QMenu* option = MenuTitled(bar, "&Option");
-  EXPECT_EQ(Texts(option), QStringList({"Integer &or Float", "&Fault Orientation"}));
+  EXPECT_EQ(Texts(option), QStringList({"Integer &or Float", "&Fault Orientation", "&Misfit Limit..."}));
   EXPECT_EQ(Texts(option->actions()[0]->menu()), QStringList({"&Integer", "&Float"}));
   EXPECT_EQ(Texts(option->actions()[1]->menu()), QStringList({"&Dip Direction", "&Right-Hand Rule", "&Left-Hand Rule"}));
   EXPECT_EQ(Texts(MenuTitled(bar, "&Help")), QStringList({"&About"}));

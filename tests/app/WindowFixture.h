@@ -23,7 +23,7 @@ class WindowFixture : public testing::Test {
     window.reset();
     auto fake = std::make_unique<FakeDialogs>();
     dialogs = fake.get();
-    window = std::make_unique<TFormMain>(std::move(fake));
+    window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder());
   }
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -47,6 +47,14 @@ class WindowFixture : public testing::Test {
     if (column == 0) return model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
     return model->index(row - 1, column - 1).data().toString();
   }
+
+  // Saving a table of records with errors asks first: the answer that saves.
+  void SaveAnywayIfErrors() {
+    if (window->Document().Problems().Count(Severity::Error) > 0)
+      dialogs->errorSaveAnswers.push_back(SaveWithErrors::SaveAnyway);
+  }
+
+  QString RecoveryFolder() const { return folder.filePath("recovery"); }
 
   QString Panel(int panel) const { return window->Status()->PanelText(panel); }
 
