@@ -285,7 +285,7 @@ void TFormMain::CreateFieldBookViews() {
   problemsDock_->hide();
   connect(ViewProblems1, &QAction::toggled, problemsDock_, &QWidget::setVisible);
   connect(problemsDock_, &QDockWidget::visibilityChanged, this, [this](bool) {
-    ViewProblems1->setChecked(problemsDock_->isVisible());  // a tabbed-away dock stays chosen
+    ViewProblems1->setChecked(!problemsDock_->isHidden());  // closed by its own button, or not
   });
   connect(problemsDock_, &ProblemsDock::ProblemChosen, this, &TFormMain::ShowProblem);
 
@@ -300,7 +300,7 @@ void TFormMain::CreateFieldBookViews() {
       this);
   connect(live_, &LiveConversion::Converted, this, &TFormMain::ApplyConversion);
   connect(source_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!source_->isReadOnly() && source_->document()->isModified()) live_->EditMade();
+    if (!source_->isReadOnly()) live_->EditMade();
   });
   connect(source_->document(), &QTextDocument::modificationChanged, this, &TFormMain::UpdateTitle);
   for (auto signal : {&QPlainTextEdit::undoAvailable, &QPlainTextEdit::redoAvailable, &QPlainTextEdit::copyAvailable})
@@ -345,10 +345,16 @@ void TFormMain::LoadFile(const QString& path) {
   live_->Cancel();
   book_.Opened(path, document_.LoadedText(), document_.LoadedTextEndsAtNul());
   sourceStale_ = true;
-  if (sourcePane_->isVisible()) FillSource();
+  if (ViewSource1->isChecked()) FillSource();
   UpdateTitle();
   ShowDocument();
-  if (document_.Problems().Count(Severity::Error) > 0) ViewProblems1->setChecked(true);
+  if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
+}
+
+void TFormMain::ShowProblemsView() {
+  ViewProblems1->setChecked(true);
+  problemsDock_->show();
+  problemsDock_->raise();
 }
 
 void TFormMain::ShowDocument() {
@@ -404,6 +410,7 @@ void TFormMain::FillSource() {
     source_->setReadOnly(!book_.ReadOnlyReason().isEmpty());
     sourceReason_->setText(book_.ReadOnlyReason());
   }
+  live_->Cancel();  // the text shown is the one converted
   sourceReason_->setVisible(source_->isReadOnly());
   UpdateTitle();
 }
@@ -424,7 +431,7 @@ void TFormMain::UpdateTitle() {
 }
 
 void TFormMain::UpdateEditMenu() {
-  const bool inSource = source_->hasFocus() && sourcePane_->isVisible();
+  const bool inSource = source_->hasFocus() && ViewSource1->isChecked();
   const bool gridCells = StringGrid1->hasFocus() && StringGrid1->selectionModel()->hasSelection();
   const bool editable = inSource && !source_->isReadOnly();
   Undo1->setEnabled(editable && source_->document()->isUndoAvailable());
@@ -466,7 +473,7 @@ void TFormMain::Find1Click() {
 
 void TFormMain::ShowProblem(const Problem& problem) {
   if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
-  if (sourcePane_->isVisible()) source_->ShowLine(problem.line, problem.column);
+  if (ViewSource1->isChecked()) source_->ShowLine(problem.line, problem.column);
 }
 
 bool TFormMain::ConfirmUnsavedEdits() {
@@ -571,7 +578,7 @@ void TFormMain::Save1Click() {
       unread += !record.PlaneValid || !record.StriaeValid;
     }
     const SaveWithErrors answer = dialogs_->AskToSaveWithErrors(problems.RecordsWith(Severity::Error), unread);
-    if (answer == SaveWithErrors::ShowProblems) ViewProblems1->setChecked(true);
+    if (answer == SaveWithErrors::ShowProblems) ShowProblemsView();
     if (answer != SaveWithErrors::SaveAnyway) return;
   }
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();

@@ -150,6 +150,7 @@ class TFormMain : public QMainWindow {
   // What the window shows of the document after its records or problems changed.
   void ShowDocument();
   void ShowProblemCounts();
+  void ShowProblemsView();
   void ApplyConversion(const std::shared_ptr<ConvertedText>& result);
   void UpdateTitle();
   void UpdateEditMenu();
