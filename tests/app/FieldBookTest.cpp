@@ -50,6 +50,8 @@ class FieldBookTest : public WindowFixture {
 };
 
 TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
+  window->show();  // underlines are drawn for the lines in view
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   window->LoadFile(WriteFile("book.txt", Book));
   EXPECT_TRUE(!window->Problems()->isHidden());  // a load with errors opens the list
   EXPECT_EQ(window->Problems()->Model()->rowCount(), 2);
