@@ -1,0 +1,114 @@
+// The source view on the largest accepted file (32,766 lines that mix every
+// notation), offscreen: opening the view (text, colours and underlines
+// painted), one keystroke as the window handles it, and an edit to the
+// grid, the net and the problems updated (the pause before a conversion
+// starts is left out: it is the time typing may go on undisturbed).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+
+#include "MixedInput.h"
+#include "app/KelvaneApplication.h"
+#include "app/LiveConversion.h"
+#include "app/SourceEditor.h"
+#include "app/TFormMain.h"
+#include "app/UserDialogs.h"
+
+namespace kelvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Answers nothing: the benchmark asks no questions.
+class NoDialogs : public UserDialogs {
+ public:
+  std::optional<QString> ChooseFileToOpen() override { return {}; }
+  std::optional<QString> ChooseFileToSave() override { return {}; }
+  std::optional<QString> ChooseFileToExport() override { return {}; }
+  void ShowMessage(const QString&) override {}
+  void ShowError(const QString&) override {}
+  std::optional<QString> ChooseFieldBookToSave() override { return {}; }
+  UnsavedEdits AskAboutUnsavedEdits(const QString&) override { return UnsavedEdits::Discard; }
+  SaveWithErrors AskToSaveWithErrors(int, int) override { return SaveWithErrors::Cancel; }
+  bool AskToReplaceFieldBook(const QString&) override { return false; }
+  bool AskToRecover(const QString&) override { return false; }
+  std::optional<double> AskMisfitLimit(double) override { return {}; }
+  std::optional<QString> AskTextToFind() override { return {}; }
+};
+
+struct Fixture {
+  QTemporaryDir folder;
+  QString path = folder.filePath("mixed.txt");
+  Fixture() {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray::fromStdString(MakeMixedInput(32766)));
+  }
+  std::unique_ptr<TFormMain> Window() {
+    auto window = std::make_unique<TFormMain>(std::make_unique<NoDialogs>(), folder.filePath("recovery"));
+    window->resize(1200, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) std::abort();
+    window->LoadFile(path);
+    return window;
+  }
+};
+
+Fixture& Files() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void OpenSourceView(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = Files().Window();
+    state.ResumeTiming();
+    window->ViewSource1->setChecked(true);
+    window->Source()->viewport()->repaint();
+  }
+}
+
+void Keystroke(benchmark::State& state) {
+  auto window = Files().Window();
+  window->ViewSource1->setChecked(true);
+  window->Source()->setFocus();
+  for (auto _ : state) {
+    QTest::keyClick(window->Source(), Qt::Key_A);
+    window->Source()->viewport()->repaint();
+  }
+}
+
+void EditToUpdated(benchmark::State& state) {
+  auto window = Files().Window();
+  window->ViewSource1->setChecked(true);
+  for (auto _ : state) {
+    window->Source()->insertPlainText(" ");
+    const auto start = Clock::now();
+    if (!QTest::qWaitFor([&] { return !window->ConversionPending(); }, 10000)) state.SkipWithError("no conversion");
+    QApplication::processEvents();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds - LiveConversion::PauseMilliseconds / 1000.0);
+  }
+}
+
+BENCHMARK(OpenSourceView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(EditToUpdated)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+}  // namespace
+}  // namespace kelvane
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  kelvane::KelvaneApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
