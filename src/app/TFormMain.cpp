@@ -132,9 +132,9 @@ void TFormMain::CreateActions() {
   connect(New1, &QAction::triggered, this, &TFormMain::New1Click);
   SaveFieldBook1 = new QAction("Save Field &Book", this);
   SaveFieldBook1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  connect(SaveFieldBook1, &QAction::triggered, this, &TFormMain::SaveFieldBook1Click);
+  connect(SaveFieldBook1, &QAction::triggered, this, &TFormMain::SaveFieldBook);
   SaveFieldBookAs1 = new QAction("Save Field Book &As...", this);
-  connect(SaveFieldBookAs1, &QAction::triggered, this, &TFormMain::SaveFieldBookAs1Click);
+  connect(SaveFieldBookAs1, &QAction::triggered, this, &TFormMain::SaveFieldBookAs);
   Reload1 = new QAction("&Reload", this);
   Reload1->setShortcut(QKeySequence(Qt::Key_F5));
   connect(Reload1, &QAction::triggered, this, &TFormMain::Reload1Click);
@@ -479,8 +479,7 @@ void TFormMain::ShowProblem(const Problem& problem) {
 bool TFormMain::ConfirmUnsavedEdits() {
   if (sourceStale_ || !source_->document()->isModified()) return true;
   switch (dialogs_->AskAboutUnsavedEdits(book_.Name())) {
-    case UnsavedEdits::Save: return book_.Path().isEmpty() ? (SaveFieldBookAs1Click(), !isWindowModified())
-                                                           : SaveFieldBookTo(book_.Path());
+    case UnsavedEdits::Save: return SaveFieldBook();
     case UnsavedEdits::Discard: book_.DropRecoveryCopy(); return true;
     case UnsavedEdits::Cancel: break;
   }
@@ -502,18 +501,15 @@ bool TFormMain::SaveFieldBookTo(const QString& path) {
   return true;
 }
 
-void TFormMain::SaveFieldBook1Click() {
-  if (!book_.IsOpen()) return;
-  if (book_.Path().isEmpty()) {
-    SaveFieldBookAs1Click();
-  } else {
-    SaveFieldBookTo(book_.Path());
-  }
+bool TFormMain::SaveFieldBook() {
+  if (!book_.IsOpen()) return false;
+  return book_.Path().isEmpty() ? SaveFieldBookAs() : SaveFieldBookTo(book_.Path());
 }
 
-void TFormMain::SaveFieldBookAs1Click() {
-  if (!book_.IsOpen()) return;
-  if (const std::optional<QString> chosen = dialogs_->ChooseFieldBookToSave()) SaveFieldBookTo(*chosen);
+bool TFormMain::SaveFieldBookAs() {
+  if (!book_.IsOpen()) return false;
+  const std::optional<QString> chosen = dialogs_->ChooseFieldBookToSave();
+  return chosen && SaveFieldBookTo(*chosen);
 }
 
 void TFormMain::New1Click() {

@@ -138,8 +138,9 @@ class TFormMain : public QMainWindow {
   void ShowStereonet();
   void GridSelectionChanged();
   void New1Click();
-  void SaveFieldBook1Click();
-  void SaveFieldBookAs1Click();
+  // Save Field Book (As...): false when cancelled or failed.
+  bool SaveFieldBook();
+  bool SaveFieldBookAs();
   void Reload1Click();
   void MisfitLimit1Click();
   void Copy1Click();
