@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +118,25 @@ TEST(ConverterCheck, RefusesAnOutputThatIsItsInput) {
     EXPECT_EQ(ReadBytes(folder / "book.txt"), Book);
   }
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"book.txt", "hard.txt", "link.txt", "sub"}));
+}
+
+// As an ordinary user, a file it may not read is named with the system's reason.
+TEST(ConverterCheck, AFileTheUserMayNotReadIsNamedWithTheReason) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv to become nobody";
+  ScratchFolder folder;
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                                  std::filesystem::perms::group_exec);
+  WriteBytes(folder / "secret.txt", Book);
+  std::filesystem::permissions(folder / "secret.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + ConverterPath() + " --check " +
+                              folder / "secret.txt" + " 2>&1; echo \"status $?\"";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  ::pclose(pipe);
+  EXPECT_EQ(output, "Cannot open the file secret.txt: Permission denied\nstatus 1\n");
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ std::vector<std::string> ScratchFolder::Entries() const {
   return names;
 }
 
+std::string ConverterPath() { return KELVANE_CONVERT; }
+
 std::string WithoutProblemSummary(const std::string& err) {
   constexpr std::string_view Ending = " with warnings; kelvane-convert --check lists them\n";
   if (!err.ends_with(Ending)) return err;

@@ -26,6 +26,9 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Strea
 // which a conversion of a file with errors or warnings ends with.
 std::string WithoutProblemSummary(const std::string& err);
 
+// The built kelvane-convert.
+std::string ConverterPath();
+
 // A fixture file under tests/data.
 std::string DataPath(const std::string& relative);
 
