@@ -83,8 +83,15 @@ TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recove
   StringGrid1->FitColumns(frameGeometry().width());
 }
 
-// The views read the document's grid, so they go before it does.
-TFormMain::~TFormMain() { delete centralWidget(); }
+// The views read the document's grid, so they go before it does. Nothing
+// may call back into the window while its parts go: focus moves and docks
+// hide as widgets are destroyed.
+TFormMain::~TFormMain() {
+  for (QObject* sender : std::initializer_list<QObject*>{qApp, source_, source_->document(), StringGrid1->selectionModel(),
+                                                         problemsDock_, live_, model_})
+    sender->disconnect(this);
+  delete centralWidget();
+}
 
 void TFormMain::CreateActions() {
   Open1 = new QAction(IconOf(Picture::Open), " &Open", this);
