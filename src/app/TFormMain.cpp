@@ -209,11 +209,13 @@ Options TFormMain::CurrentOptions() const {
   return options;
 }
 
-void TFormMain::LoadFile(const QString& path) {
+void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
+
+void TFormMain::LoadFile(const std::string& path) {
   const Options options = CurrentOptions();
   LoadOutcome outcome;
   model_->Reset([&] {
-    outcome = document_.Load(BytesFromPath(path), options, [this](int position) { status_->ShowProgress(position); });
+    outcome = document_.Load(path, options, [this](int position) { status_->ShowProgress(position); });
   });
   if (!outcome.Loaded()) {
     dialogs_->ShowMessage(TextFromBytes(outcome.message));
@@ -300,7 +302,11 @@ void TFormMain::FilesDropped(const QList<QUrl>& urls) {
     return;
   }
   const QUrl& url = urls.constFirst();
-  LoadFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
+  if (!url.isLocalFile()) {
+    dialogs_->ShowMessage(QStringLiteral("Cannot open the file %1: not a local file").arg(url.toDisplayString()));
+    return;
+  }
+  LoadFile(url.toLocalFile());
 }
 
 }  // namespace kelvane

@@ -1,11 +1,14 @@
 #include "cli/ConvertCommand.h"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstring>
 #include <optional>
 #include <ostream>
 
 #include "files/AtomicFile.h"
+#include "files/FileReading.h"
 #include "presentation/OutputFormats.h"
 #include "document/FaultDocument.h"
 #include "stereonet/raster/StereonetRaster.h"
@@ -17,7 +20,7 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n";
+    "                       [--plot PICTURE [--equal-angle] [--no-net]] [--] INPUT\n";
 
 constexpr const char* Help =
     "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
@@ -38,7 +41,10 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
-    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+    "  --                       ends the options: the next argument is INPUT even if it\n"
+    "                           starts with '-'\n"
+    "INPUT - reads standard input from where it stands. Messages name files as given.\n"
+    "Exit status: 0 done, 1 input or output failure, 2 usage.\n";
 
 struct Invocation {
   Options options;
@@ -68,11 +74,16 @@ char EnvironmentDecimalSeparator() {
 std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::string& problem) {
   Invocation call;
   std::optional<char> separator;
+  bool optionsEnded = false;  // after "--" every argument is a file name
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= arguments.size()) {
         problem = "missing value after " + argument;
+        return std::nullopt;
+      }
+      if (arguments[i + 1].empty()) {
+        problem = "empty value after " + argument;
         return std::nullopt;
       }
       return arguments[++i];
@@ -81,7 +92,18 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "unknown value '" + text + "' for " + argument;
       return std::nullopt;
     };
-    if (argument == "--help" || argument == "-h") {
+    if (argument.empty()) {
+      problem = "an empty argument names no file";
+      return std::nullopt;
+    } else if (optionsEnded || argument == "-" || argument[0] != '-') {
+      if (!call.input.empty()) {
+        problem = "more than one input file";
+        return std::nullopt;
+      }
+      call.input = argument;
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
       call.help = true;
       return call;
     } else if (argument == "--no-projection") {
@@ -115,13 +137,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       } else {
         call.output = *text;
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      problem = "unknown option " + argument;
-      return std::nullopt;
-    } else if (call.input.empty()) {
-      call.input = argument;
     } else {
-      problem = "more than one input file";
+      problem = "unknown option " + argument;
       return std::nullopt;
     }
   }
@@ -133,6 +150,15 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
   if (!call.plot && !call.output) call.output = "-";
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
+}
+
+// The shared writers name a file by the part of its path after the last '/';
+// the converter names it as it was given, so a script's messages say which
+// of its files failed.
+std::string NamedAsGiven(const std::string& message, const std::string& path) {
+  const std::string byName = "Cannot write the file " + FileNameOf(path);
+  if (message.rfind(byName, 0) != 0) return message;
+  return "Cannot write the file " + path + message.substr(byName.size());
 }
 
 // Writes the grid to the output that the invocation names; false after a message on failure.
@@ -149,7 +175,7 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
   }
   std::string error;
   if (!WriteFileAtomically(*call.output, bytes, error)) {
-    err << error << '\n';
+    err << NamedAsGiven(error, *call.output) << '\n';
     return false;
   }
   return true;
@@ -169,7 +195,10 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     return 0;
   }
   FaultDocument document;
-  const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
+  // "-" is the standard input as the program was given it, read from where it stands.
+  InputText input =
+      call->input == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(call->input, MaximumLines);
+  const LoadOutcome outcome = document.Load(std::move(input), call->input, call->options);
   if (!outcome.Loaded()) {
     err << outcome.message << '\n';
     return 1;
@@ -179,7 +208,7 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
     std::string error;
     if (!ExportStereonet(*call->plot, picture, ExportedStereonetSize, error)) {
-      err << error << '\n';
+      err << NamedAsGiven(error, *call->plot) << '\n';
       return 1;
     }
   }
