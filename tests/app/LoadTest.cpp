@@ -104,8 +104,8 @@ TEST_F(LoadTest, RefusedLoadsShowTheirMessageAndKeepThePreviousLoad) {
     QString message;
     int progressAfter;
   } cases[] = {
-      {"missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt", 0},
-      {"folder", folder.filePath("a folder"), "Cannot open the file a folder", 0},
+      {"missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt: No such file or directory", 0},
+      {"folder", folder.filePath("a folder"), "Cannot open the file a folder: Is a directory", 0},
       {"32767 lines", WriteFile("long.txt", tooLong), "The data file contains too many data.", 1},
   };
   window->LoadFile(WriteFile("faults.txt", ThreeFaults));

@@ -194,7 +194,7 @@ struct RefusedCase {
   const char* name;
   std::string inputName;  // in the scratch folder; "" means a folder named "folder.txt"
   std::string input;
-  std::string message;
+  std::string message;  // "{input}" stands for the input's path as given
 };
 
 TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
@@ -202,8 +202,8 @@ TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
       {"32,767 lines", "long.txt", Repeat(LineA + "\n", 32767), "The data file contains too many data.\n"},
       {"32,766 lines and an empty one", "long.txt", Repeat(LineA + "\n", 32766) + "\n",
        "The data file contains too many data.\n"},
-      {"a folder", "", "", "Cannot open the file folder.txt\n"},
-      {"a missing file", "missing.txt", "", "Cannot open the file missing.txt\n"},
+      {"a folder", "", "", "Cannot open the file {input}: Is a directory\n"},
+      {"a missing file", "missing.txt", "", "Cannot open the file {input}: No such file or directory\n"},
   };
   for (const RefusedCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -212,15 +212,17 @@ TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
     if (test.inputName.empty()) std::filesystem::create_directory(input);
     else if (test.inputName != "missing.txt") WriteBytes(input, test.input);
     WriteBytes(folder / "out.txt", "earlier result\r\n");
+    std::string message = test.message;
+    if (const std::size_t at = message.find("{input}"); at != std::string::npos) message.replace(at, 7, input);
 
     const ConverterRun toStandardOutput = RunConverter({input});
     EXPECT_EQ(toStandardOutput.status, 1);
-    EXPECT_EQ(toStandardOutput.err, test.message);
+    EXPECT_EQ(toStandardOutput.err, message);
     EXPECT_EQ(toStandardOutput.out, "");
 
     const ConverterRun toFile = RunConverter({"-o", folder / "out.txt", input});
     EXPECT_EQ(toFile.status, 1);
-    EXPECT_EQ(toFile.err, test.message);
+    EXPECT_EQ(toFile.err, message);
     EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier result\r\n");
 
     EXPECT_EQ(RunConverter({"-o", folder / "new.txt", input}).status, 1);
