@@ -56,8 +56,9 @@ int ReplaceByRename(const std::string& target, const struct stat* old, std::stri
   std::string temporary;
   const int fd = CreateTemporary(folder, temporary);
   if (fd < 0) return old != nullptr && MeansCannotKeep(errno) ? CannotKeep : errno;
-  int error = old != nullptr && !TakeOverMetadata(fd, temporary, target, *old) ? CannotKeep : 0;
-  if (error == 0) error = WriteAll(fd, bytes);
+  int error = WriteAll(fd, bytes);
+  // After the writing, which would clear a setuid bit given before it.
+  if (error == 0 && old != nullptr && !TakeOverMetadata(fd, temporary, target, *old)) error = CannotKeep;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   error = CloseAfter(fd, error);
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
