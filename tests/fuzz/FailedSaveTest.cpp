@@ -199,5 +199,50 @@ TEST_F(FailedSave, FifoWithReaderReceivesTheWholeOutput) {
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
+// -o naming the standard output writes through the descriptor the shell set
+// up: `>>` appends to what the file held, and after `{ echo header; ...; } > f`
+// the header stays. Nothing else appears in the folder.
+TEST_F(FailedSave, StandardOutputIsWrittenAsTheShellOpenedIt) {
+  const ConverterRun expected = RunConverter({folder_ / "input.txt"});
+  ASSERT_EQ(expected.status, 0);
+  for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+    SCOPED_TRACE(name);
+    const std::string appended = folder_ / "appended.log", truncated = folder_ / "truncated.log";
+    WriteBytes(appended, EarlierResult);
+    const int appending = ::open(appended.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int truncating = ::open(truncated.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(truncating, "header\n", 7), 7);
+    EXPECT_EQ(RunConverter({"-o", name, folder_ / "input.txt"}, {.outDescriptor = appending}).status, 0);
+    EXPECT_EQ(RunConverter({"-o", name, folder_ / "input.txt"}, {.outDescriptor = truncating}).status, 0);
+    ::close(appending);
+    ::close(truncating);
+    EXPECT_TRUE(ReadBytes(appended) == EarlierResult + expected.out);
+    EXPECT_TRUE(ReadBytes(truncated) == "header\n" + expected.out);
+    ExpectEntries(folder_.Path(), {"appended.log", "input.txt", "truncated.log"});
+  }
+}
+
+// A read-only file is refused to an ordinary user as the shell refuses it,
+// also in a folder the user may write; root writes it, keeping its bits.
+TEST_F(FailedSave, ReadOnlyFileIsRefusedToAnOrdinaryUserAndWrittenByRoot) {
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((folder_ / "input.txt").c_str(), 0644), 0);
+  const std::string target = folder_ / "result.txt";
+  WriteBytes(target, EarlierResult);
+  ASSERT_EQ(::chown(target.c_str(), 4201, 4201), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  const Streams ordinaryUser{.runUnder = {"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"}};
+  const ConverterRun asUser = RunConverter({"-o", target, folder_ / "input.txt"}, ordinaryUser);
+  if (asUser.err.find("setpriv") != std::string::npos) GTEST_SKIP() << "cannot run as an ordinary user: " << asUser.err;
+  ExpectRefused(asUser, target, "Permission denied");
+  EXPECT_EQ(ReadBytes(target), EarlierResult);
+  ExpectEntries(folder_.Path(), {"input.txt", "result.txt"});
+
+  EXPECT_EQ(SaveTo(target).status, 0);
+  EXPECT_NE(ReadBytes(target), EarlierResult);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0444));
+  ExpectEntries(folder_.Path(), {"input.txt", "result.txt"});
+}
+
 }  // namespace
 }  // namespace kelvane

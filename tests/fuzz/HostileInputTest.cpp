@@ -255,5 +255,46 @@ TEST(HostileInput, EndlessInputsEndTheirLoad) {
   EXPECT_EQ(endless.out, "");
 }
 
+// What a file claims or a stream keeps sending never sets how much memory a
+// load takes: under a 512 MiB address-space limit a sparse terabyte file
+// loads what comes before its hole, and a stream without line breaks, or a
+// file larger than the input limit, is refused as too long.
+TEST(HostileInput, HugeInputsUnderAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so it cannot run under a limit";
+#endif
+  const Streams limited{.runUnder = {"prlimit", "--as=" + std::to_string(512 << 20), "--"}};
+  ScratchFolder folder;
+  WriteBytes(folder / "sparse.txt", LineA + "\n");
+  ASSERT_EQ(::truncate((folder / "sparse.txt").c_str(), off_t{1} << 40), 0);
+  const ConverterRun sparse = RunConverter({folder / "sparse.txt"}, limited);
+  EXPECT_EQ(sparse.status, 0);
+  EXPECT_EQ(sparse.err, "");
+  EXPECT_EQ(sparse.out, RowA);
+
+  WriteBytes(folder / "large.txt", std::string((32 << 20) + 1, 'x'));
+  const ConverterRun large = RunConverter({folder / "large.txt"}, limited);
+  EXPECT_EQ(large.status, 1);
+  EXPECT_EQ(large.err, "The data file contains too many data.\n");
+
+  int pipe[2];
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  std::signal(SIGPIPE, SIG_IGN);  // the writer learns of the converter's end from EPIPE
+  std::thread writer([fd = pipe[1]] {
+    const std::string block(1 << 16, 'a');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  });
+  Streams fromPipe = limited;
+  fromPipe.inDescriptor = pipe[0];
+  const ConverterRun endless = RunConverter({"-"}, fromPipe);
+  ::close(pipe[0]);
+  writer.join();
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.err, "The data file contains too many data.\n");
+  EXPECT_EQ(endless.out, "");
+}
+
 }  // namespace
 }  // namespace kelvane
