@@ -217,13 +217,17 @@ void TFormMain::LoadFile(const std::string& path) {
   model_->Reset([&] {
     outcome = document_.Load(path, options, [this](int position) { status_->ShowProgress(position); });
   });
-  if (!outcome.Loaded()) {
-    dialogs_->ShowMessage(TextFromBytes(outcome.message));
-    return;
+  const QString name = TextFromBytes(document_.LoadedFileName());
+  const QString count = TextFromBytes(document_.FaultCountText());
+  // A refused load leaves the document as it was, unless memory ran short
+  // part way and it went back to its start-up state: then the window follows.
+  const bool changed = outcome.Loaded() || status_->PanelText(0) != name || status_->PanelText(1) != count;
+  if (changed) {
+    status_->SetPanelText(0, name);
+    status_->SetPanelText(1, count);
   }
-  status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
-  status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
-  emit DocumentChanged();
+  if (!outcome.Loaded()) dialogs_->ShowMessage(TextFromBytes(outcome.message));
+  if (changed) emit DocumentChanged();
 }
 
 void TFormMain::Save1Click() {

@@ -22,16 +22,9 @@ class LoadTest : public WindowFixture {
  protected:
   // Drops files on the window the way the desktop does, and lets the queued load run.
   void Drop(const QStringList& paths) {
-    QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &drop);
-    QApplication::processEvents();
+    DropUrls(urls);
   }
 
   void OpenFromMenu(const QString& path) {
