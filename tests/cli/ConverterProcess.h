@@ -15,12 +15,12 @@ struct ConverterRun {
 
 struct Streams {
   std::string in = "/dev/null";  // file given as standard input
-  std::string out;               // file taking standard output; empty: captured
+  std::string out{};             // file taking standard output; empty: captured
   int inDescriptor = -1;         // an open descriptor given as standard input instead, as it stands
   int outDescriptor = -1;        // an open descriptor taking standard output instead, as it stands
-  std::string workingFolder;     // where the converter starts; empty: the test's own
+  std::string workingFolder{};   // where the converter starts; empty: the test's own
   // A command the converter runs under, such as {"setpriv", "--reuid=4201", ...} or {"prlimit", "--as=N"}.
-  std::vector<std::string> runUnder;
+  std::vector<std::string> runUnder{};
 };
 
 // Runs the converter with `arguments` in the C locale, so the decimal

@@ -67,7 +67,9 @@ TEST(ReadNumber, HugeMantissasAndExponentsKeepTheirWeight) {
     SCOPED_TRACE(c.name);
     for (const auto& value : {ReadNumber(c.text), ConvertToNumber(c.text, '.')}) {
       ASSERT_EQ(value.has_value(), c.expected.has_value());
-      if (c.expected) EXPECT_EQ(*value, *c.expected);
+      if (c.expected) {
+        EXPECT_EQ(*value, *c.expected);
+      }
     }
   }
 }

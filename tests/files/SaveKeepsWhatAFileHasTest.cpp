@@ -136,12 +136,12 @@ TEST_F(SaveKeepsWhatAFileHas, AsAnOrdinaryUserAndAsRoot) {
     return path;
   };
   const SaveCase cases[] = {
-      {"read-only file, ordinary user", User, file(User, 0444), "Cannot write the file result.txt: Permission denied"},
+      {"read-only file, ordinary user", User, file(User, 0444), "Cannot write the file result.txt: Permission denied", {}},
       {"read-only file, root", Root, file(User, 0444), "", Rewritten({"result.txt"})},
       {"another user's file, root", Root, file(OtherUser, 0640), "", Rewritten({"result.txt"})},
       {"another user's file open to all, ordinary user", User, file(OtherUser, 0666), "", Rewritten({"result.txt"})},
       {"another user's file, ordinary user", User, file(OtherUser, 0644),
-       "Cannot write the file result.txt: Permission denied"},
+       "Cannot write the file result.txt: Permission denied", {}},
       {"setuid file, its owner", User, file(User, 04755), "", Rewritten({"result.txt"})},
       {"setuid file, root", Root, file(OtherUser, 06755), "", Rewritten({"result.txt"})},
       // Another user's write clears the setuid bit, as the kernel does for any such write.
