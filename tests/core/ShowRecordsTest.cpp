@@ -13,7 +13,7 @@ Tdata Converted(const char* plane, float dipDirection, float dip, bool planeVali
                 bool striaeValid, const char* sense = "N", const char* remark = "#r") {
   Tdata record;
   record.PlaneText = plane;
-  record.StriaeText = std::string("S");
+  record.StriaeText = "S";
   record.DipDirection = dipDirection;
   record.Dip = dip;
   record.PlaneValid = planeValid;
