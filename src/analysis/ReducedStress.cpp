@@ -1,0 +1,46 @@
+#include "analysis/ReducedStress.h"
+
+#include <Eigen/Eigenvalues>
+#include <cmath>
+#include <numbers>
+
+namespace kelvane {
+
+StressMatrix ReducedTensor(const PrincipalStress& stress) {
+  return stress.axes * Eigen::Vector3d(1.0, stress.phi, 0.0).asDiagonal() * stress.axes.transpose();
+}
+
+PrincipalStress PrincipalStressOf(const StressMatrix& tensor) {
+  const Eigen::SelfAdjointEigenSolver<StressMatrix> solver(0.5 * (tensor + tensor.transpose()));
+  const Eigen::Vector3d values = solver.eigenvalues();  // ascending: sigma3, sigma2, sigma1
+  PrincipalStress stress;
+  for (int k = 0; k < 3; ++k) stress.axes.col(k) = solver.eigenvectors().col(2 - k);
+  const double range = values(2) - values(0);
+  stress.phi = range > 0 ? (values(1) - values(0)) / range : 0.5;
+  return stress;
+}
+
+Eigen::Vector3d ToEigen(const SpaceVector& v) { return {v.x, v.y, v.z}; }
+SpaceVector ToSpace(const Eigen::Vector3d& v) { return {v(0), v(1), v(2)}; }
+
+Eigen::Vector3d DrivingShear(const StressMatrix& tensor, const Eigen::Vector3d& n) {
+  const Eigen::Vector3d traction = tensor * n;
+  return n.dot(traction) * n - traction;
+}
+
+double SignedMisfit(const StressMatrix& tensor, const Eigen::Vector3d& n, const Eigen::Vector3d& u) {
+  const Eigen::Vector3d shear = DrivingShear(tensor, n);
+  const double across = n.dot(u.cross(shear)), along = u.dot(shear);
+  if (across == 0 && along == 0) return std::numbers::pi / 2;
+  return std::atan2(across, along);
+}
+
+std::vector<double> MisfitAngles(const StressMatrix& tensor, std::span<const FaultSlip> faults) {
+  std::vector<double> angles;
+  angles.reserve(faults.size());
+  for (const FaultSlip& f : faults)
+    angles.push_back(std::fabs(SignedMisfit(tensor, ToEigen(f.normal), ToEigen(f.slip))) * 180 / std::numbers::pi);
+  return angles;
+}
+
+}  // namespace kelvane
