@@ -67,7 +67,8 @@ inline Tdata RecordOf(const Eigen::Vector3d& n, const Eigen::Vector3d& u, int li
   record.StriaePlunge = static_cast<float>(line.plunge);
   const double down = u.dot(ToEigen(LineVector(dipDirection, dip)));
   const double dextral = u.dot(ToEigen(LineVector(dipDirection + 90, 0)));
-  record.Sense = std::fabs(down) >= std::fabs(dextral) ? (down > 0 ? "N" : "R") : (dextral > 0 ? "D" : "S");
+  const char sense = std::fabs(down) >= std::fabs(dextral) ? (down > 0 ? 'N' : 'R') : (dextral > 0 ? 'D' : 'S');
+  record.Sense.assign(1, sense);
   record.PlaneValid = record.StriaeValid = true;
   record.LineIndex = lineIndex;
   return record;
