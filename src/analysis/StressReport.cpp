@@ -80,6 +80,34 @@ std::string StressReportText(const StressAnalysis& a) {
   return out;
 }
 
+std::string StressSummary(const StressAnalysis& a) {
+  constexpr std::size_t ListedLeftOut = 5;
+  std::string out = "Faults used: " + std::to_string(a.faults.faults.size()) +
+                    ", left out: " + std::to_string(a.faults.leftOut.size());
+  for (std::size_t i = 0; i < std::min(a.faults.leftOut.size(), ListedLeftOut); ++i) {
+    const LeftOutRecord& r = a.faults.leftOut[i];
+    out += std::string(i ? "; " : " (") + "line " + std::to_string(r.line) + ": " + r.reason;
+  }
+  if (a.faults.leftOut.size() > ListedLeftOut)
+    out += "; and " + std::to_string(a.faults.leftOut.size() - ListedLeftOut) + " more";
+  if (!a.faults.leftOut.empty()) out += ")";
+  out += "\nMethod: " + std::string(a.request.method == InversionMethod::Linear ? "linear (Michael)" : "best fit");
+  if (!a.solution) return out + "\nNo stress: " + a.problem;
+  const StressSolution& s = *a.solution;
+  const char* names[] = {"\u03C31", "\u03C32", "\u03C33"};
+  out += "\n";
+  for (int k = 0; k < 3; ++k) {
+    const TrendPlunge line = LineOf(s.axes[k]);
+    out += std::string(k ? "   " : "") + names[k] + " " + FixedText(line.trend, 1) + "/" + FixedText(line.plunge, 1);
+    if (a.confidence) out += " \u00B1" + FixedText(a.confidence->axisAngles[k], 1) + "\u00B0";
+  }
+  out += "\n\u03A6 " + FixedText(s.phi, 3);
+  if (a.confidence)
+    out += " (95 %: " + FixedText(a.confidence->phiLow, 3) + " to " + FixedText(a.confidence->phiHigh, 3) + ", " +
+           std::to_string(a.confidence->resamples) + " resamples)";
+  return out + "   mean misfit " + FixedText(s.meanMisfit, 1) + "\u00B0";
+}
+
 std::string StressReportJson(const StressAnalysis& a) {
   std::string out = "{\n  \"method\": \"" + std::string(MethodName(a.request.method)) + "\",\n";
   out += "  \"used\": " + std::to_string(a.faults.faults.size()) + ",\n";

@@ -23,6 +23,12 @@ std::string StressReportJson(const StressAnalysis& analysis);
 // The JSON for a file name ending in ".json" (any case), else the text.
 std::string StressReportFor(const std::string& fileName, const StressAnalysis& analysis);
 
+// A few lines for a panel beside the data (UTF-8: sigma and phi as Greek
+// letters, degree signs): faults used and left out (the first five left out
+// by line and reason), the method, the axes, phi with its interval and the
+// mean misfit, or why there is no stress.
+std::string StressSummary(const StressAnalysis& analysis);
+
 // Fixed-point text with `decimals` decimals and a full stop.
 std::string FixedText(double value, int decimals);
 

@@ -83,3 +83,28 @@ TEST(StressReport, WritesNumbersWithAFullStopAndNoNegativeZero) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+TEST(StressSummary, NamesTheLeftOutLinesAxesPhiAndMisfit) {
+  const StressAnalysis analysis = DixieValley(50);
+  EXPECT_EQ(StressSummary(analysis),
+            "Faults used: 9, left out: 2 (line 6: sense not N, R, D or S; line 7: striae not read)\n"
+            "Method: linear (Michael)\n"
+            "\u03C31 118.1/73.0 \u00B1" + FixedText(analysis.confidence->axisAngles[0], 1) + "\u00B0   \u03C32 238.4/8.8 \u00B1" +
+                FixedText(analysis.confidence->axisAngles[1], 1) + "\u00B0   \u03C33 330.7/14.5 \u00B1" +
+                FixedText(analysis.confidence->axisAngles[2], 1) + "\u00B0\n"
+            "\u03A6 0.216 (95 %: " + FixedText(analysis.confidence->phiLow, 3) + " to " +
+                FixedText(analysis.confidence->phiHigh, 3) + ", 50 resamples)   mean misfit 3.4\u00B0");
+  RecordTable records(7);
+  for (int i = 1; i <= 6; ++i) records[static_cast<std::size_t>(i)].LineIndex = i;
+  EXPECT_EQ(StressSummary(AnalyseStress(records, 6, {})),
+            "Faults used: 0, left out: 6 (line 2: plane not read; line 3: plane not read; line 4: plane not read; "
+            "line 5: plane not read; line 6: plane not read; and 1 more)\n"
+            "Method: best fit\n"
+            "No stress: 0 faults take part; the inversion needs at least 4");
+}
+
+}  // namespace
+}  // namespace kelvane
