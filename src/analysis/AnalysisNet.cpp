@@ -48,6 +48,7 @@ class NetPainter {
     canvas_.BeginRole(role, {colour, width * Scale(), filled});
   }
   void Curve(const PlotPath& path, int record) {
+    if (path.empty()) return;
     pixels_.clear();
     for (const PlotPoint& p : path) pixels_.push_back(frame_.ToPixel(p));
     canvas_.Path(pixels_, false, record);
@@ -92,7 +93,7 @@ void DrawFaults(const AnalysisNet& net, NetPainter& painter) {
     painter.Begin("t-axis", TColour, 1, true);
     for (const auto& f : net.faults) painter.Dot(f.t, DotRadius, f.recordNumber);
   }
-  if (!net.options.stress) return;
+  if (!net.options.stress || !net.axes) return;  // no stress, no misfits to colour by
   for (int c = 0; c < 4; ++c) {
     painter.Begin(MisfitRoles[c], MisfitClassColours[static_cast<std::size_t>(c)], 1, true);
     for (const auto& f : net.faults) {
@@ -103,14 +104,15 @@ void DrawFaults(const AnalysisNet& net, NetPainter& painter) {
   }
 }
 
-void DrawHighlights(const AnalysisNet& net, NetPainter& painter) {
-  if (net.highlighted.empty()) return;
+void DrawHighlights(const AnalysisNet& net, const std::set<int>& highlighted, NetPainter& painter) {
+  if (highlighted.empty()) return;
   painter.Begin("plane-highlight", Highlight, 2, false);
   for (const auto& f : net.faults)
-    if (net.highlighted.count(f.recordNumber) && !f.greatCircle.empty()) painter.Curve(f.greatCircle, f.recordNumber);
+    if (highlighted.count(f.recordNumber))
+      painter.Curve(GreatCircle(f.dipDirection, f.dip, net.options.settings.projection), f.recordNumber);
   painter.Begin("fault-highlight", Highlight, 1.5, true);
   for (const auto& f : net.faults) {
-    if (!net.highlighted.count(f.recordNumber)) continue;
+    if (!highlighted.count(f.recordNumber)) continue;
     painter.Dot(f.striae, 4, f.recordNumber);
     if (f.arrow) painter.Arrow(f.striae, *f.arrow, f.recordNumber);
     if (net.options.ptAxes) painter.Dot(f.p, 4, f.recordNumber), painter.Dot(f.t, 4, f.recordNumber);
@@ -201,7 +203,8 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
     const Tdata& record = records[static_cast<std::size_t>(f.recordNumber)];
     AnalysisNet::FaultMarks marks;
     marks.recordNumber = f.recordNumber;
-    marks.greatCircle = GreatCircle(record.DipDirection, record.Dip, projection);
+    marks.dipDirection = record.DipDirection;
+    marks.dip = record.Dip;
     marks.striae = ProjectVector(f.slip.slip, projection);
     marks.p = ProjectVector(f.axes.p, projection);
     marks.t = ProjectVector(f.axes.t, projection);
@@ -222,7 +225,8 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
   return net;
 }
 
-void DrawAnalysisNet(const AnalysisNet& net, const StereonetFrame& frame, StereonetCanvas& canvas) {
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+                     StereonetCanvas& canvas) {
   NetPainter painter(frame, canvas);
   DrawNetFramework(net.framework, frame, canvas);
   for (const auto& contours : net.contours) {
@@ -233,7 +237,7 @@ void DrawAnalysisNet(const AnalysisNet& net, const StereonetFrame& frame, Stereo
   }
   if (net.options.stress) DrawStress(net, painter);
   DrawFaults(net, painter);
-  DrawHighlights(net, painter);
+  DrawHighlights(net, highlighted, painter);
   if (net.axes) {
     // A white halo first, so the stars stand out over dots and contours.
     for (const bool halo : {true, false}) {
@@ -251,7 +255,7 @@ std::optional<int> AnalysisNet::RecordNear(PlotPoint position, double tolerance)
     if (d < best) best = d, nearest = record;
   };
   for (const FaultMarks& f : faults) {
-    if (options.stress) consider(f.striae, f.recordNumber);
+    if (options.stress && axes) consider(f.striae, f.recordNumber);
     if (options.ptAxes) consider(f.p, f.recordNumber), consider(f.t, f.recordNumber);
   }
   return nearest;

@@ -42,7 +42,7 @@ struct AnalysisNet {
   };
   struct FaultMarks {
     int recordNumber = 0;
-    PlotPath greatCircle;  // drawn only while highlighted
+    double dipDirection = 0, dip = 0;  // its great circle is drawn while it is highlighted
     PlotPoint striae, p, t;
     std::optional<PlotPoint> arrow;  // unit picture direction of the hanging wall's horizontal slip
     int misfitClass = 0;
@@ -55,7 +55,6 @@ struct AnalysisNet {
   std::optional<std::array<PlotPoint, 3>> axes;
   std::array<std::vector<PlotPath>, 3> cones;
   std::array<std::vector<PlotPoint>, 3> resampled;
-  std::set<int> highlighted;
 
   // The record whose striae, P or T point lies nearest `position`, within
   // `tolerance` (primitive radii).
@@ -65,7 +64,9 @@ struct AnalysisNet {
 AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& records, int faultCount,
                              const AnalysisNetOptions& options);
 
-void DrawAnalysisNet(const AnalysisNet& net, const StereonetFrame& frame, StereonetCanvas& canvas);
+// The records in `highlighted` are drawn again on top, in orange, with their great circles.
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+                     StereonetCanvas& canvas);
 
 // The cone of lines at `halfAngle` degrees around `axis` as plotted: a
 // part that rises above the horizontal plots from its lower end, on the

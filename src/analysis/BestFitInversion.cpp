@@ -15,6 +15,7 @@ constexpr int LatticeDirections = 206;
 constexpr int Sigma2Steps = 18;  // 10 degrees each over half a turn
 constexpr int PhiSteps = 11;     // 0, 0.1, ..., 1
 constexpr int RefinedCandidates = 6;
+constexpr std::size_t SearchedFaults = 1000;
 
 using Residuals = Eigen::VectorXd;
 
@@ -174,9 +175,14 @@ PrincipalStress RefineStress(const PrincipalStress& start, std::span<const Fault
 
 std::optional<PrincipalStress> BestFitStress(std::span<const FaultSlip> faults) {
   if (faults.size() < 4) return std::nullopt;
+  // The search only finds where to start: every k-th fault of a large set
+  // marks the same basins, and the refinements use every fault.
+  std::vector<FaultSlip> searched;
+  const std::size_t stride = (faults.size() + SearchedFaults - 1) / SearchedFaults;
+  for (std::size_t i = 0; i < faults.size(); i += stride) searched.push_back(faults[i]);
   std::optional<PrincipalStress> best;
   double bestCost = INFINITY;
-  for (const PrincipalStress& start : SearchCandidates(faults)) {
+  for (const PrincipalStress& start : SearchCandidates(searched)) {
     const PrincipalStress refined = RefineStress(start, faults);
     const double cost = MisfitCost(refined, faults);
     if (cost < bestCost) best = refined, bestCost = cost;

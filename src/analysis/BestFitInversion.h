@@ -16,7 +16,9 @@
 // of (1 - cos angle), which is quick and orders tensors nearly as the sum
 // of squared angles does. The six best tensors that differ from each other
 // by more than 20 degrees in an axis or 0.3 in phi are refined, and the
-// refined tensor of least misfit wins.
+// refined tensor of least misfit wins. Of more than 1,000 faults the search
+// ranks by every k-th, so that it ranks by 1,000 at most; the refinements
+// use them all.
 
 #include <optional>
 #include <span>

@@ -46,22 +46,25 @@ MohrFrame MohrFrame::Fit(double width, double height) {
   return frame;
 }
 
-void DrawMohr(const MohrFigure& figure, const MohrFrame& frame, StereonetCanvas& canvas) {
+void DrawMohr(const MohrFigure& figure, const std::set<int>& highlighted, const MohrFrame& frame,
+              StereonetCanvas& canvas) {
   const double size = frame.scale / DesignScale;
+  // Lines no thinner than this stay smooth where the curves turn.
+  const double line = std::max(1.5 * size, 1.2);
   std::vector<PixelPoint> path;
-  auto line = [&](double n0, double s0, double n1, double s1) {
+  auto segment = [&](double n0, double s0, double n1, double s1) {
     const PixelPoint points[] = {frame.ToPixel(n0, s0), frame.ToPixel(n1, s1)};
     canvas.Path(points, false, 0);
   };
-  canvas.BeginRole("mohr-axes", {Ink, 1.5 * size, false});
-  line(0, 0, 1.04, 0);
-  line(0, 0, 0, 0.54);
+  canvas.BeginRole("mohr-axes", {Ink, line, false});
+  segment(0, 0, 1.04, 0);
+  segment(0, 0, 0, 0.54);
   constexpr double tick = 0.015;
-  for (const double n : {0.0, figure.phi, 1.0}) line(n, 0, n, -tick);
-  line(0, 0.5, -tick, 0.5);
+  for (const double n : {0.0, figure.phi, 1.0}) segment(n, 0, n, -tick);
+  segment(0, 0.5, -tick, 0.5);
   if (figure.data.points.empty()) return;
 
-  canvas.BeginRole("mohr-circle", {CircleInk, 1.5 * size, false});
+  canvas.BeginRole("mohr-circle", {CircleInk, line, false});
   for (const MohrCircle& c : figure.data.circles) {
     path.clear();
     for (int k = 0; k <= 90; ++k) {
@@ -77,10 +80,10 @@ void DrawMohr(const MohrFigure& figure, const MohrFrame& frame, StereonetCanvas&
         canvas.Circle(frame.ToPixel(figure.data.points[i].normal, figure.data.points[i].shear), 4 * size,
                       figure.records[i]);
   }
-  if (figure.highlighted.empty()) return;
+  if (highlighted.empty()) return;
   canvas.BeginRole("mohr-highlight", {Highlight, 2 * size, false});
   for (std::size_t i = 0; i < figure.data.points.size(); ++i)
-    if (figure.highlighted.count(figure.records[i]))
+    if (highlighted.count(figure.records[i]))
       canvas.Circle(frame.ToPixel(figure.data.points[i].normal, figure.data.points[i].shear), 7 * size,
                     figure.records[i]);
 }

@@ -18,7 +18,6 @@ struct MohrFigure {
   double phi = 0;
   std::vector<int> records;       // record number of each point
   std::vector<int> misfitClasses; // MisfitClass of each point
-  std::set<int> highlighted;
 
   // The record whose point lies within `tolerance` (stress units) of `position`.
   std::optional<int> RecordNear(double normal, double shear, double tolerance) const;
@@ -34,9 +33,13 @@ struct MohrFrame {
   double scale = 1;   // pixels per stress unit
   static MohrFrame Fit(double width, double height);
   PixelPoint ToPixel(double normal, double shear) const { return {origin.x + scale * normal, origin.y - scale * shear}; }
+  double NormalAt(PixelPoint p) const { return (p.x - origin.x) / scale; }
+  double ShearAt(PixelPoint p) const { return (origin.y - p.y) / scale; }
 };
 
-void DrawMohr(const MohrFigure& figure, const MohrFrame& frame, StereonetCanvas& canvas);
+// The points of the records in `highlighted` are ringed in orange.
+void DrawMohr(const MohrFigure& figure, const std::set<int>& highlighted, const MohrFrame& frame,
+              StereonetCanvas& canvas);
 
 // The size of an exported diagram, from the window and the converter alike.
 inline constexpr int MohrExportWidth = 800, MohrExportHeight = 460;

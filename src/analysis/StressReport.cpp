@@ -95,17 +95,16 @@ std::string StressSummary(const StressAnalysis& a) {
   if (!a.solution) return out + "\nNo stress: " + a.problem;
   const StressSolution& s = *a.solution;
   const char* names[] = {"\u03C31", "\u03C32", "\u03C33"};
-  out += "\n";
   for (int k = 0; k < 3; ++k) {
     const TrendPlunge line = LineOf(s.axes[k]);
-    out += std::string(k ? "   " : "") + names[k] + " " + FixedText(line.trend, 1) + "/" + FixedText(line.plunge, 1);
+    out += std::string("\n") + names[k] + " " + FixedText(line.trend, 1) + "/" + FixedText(line.plunge, 1);
     if (a.confidence) out += " \u00B1" + FixedText(a.confidence->axisAngles[k], 1) + "\u00B0";
   }
   out += "\n\u03A6 " + FixedText(s.phi, 3);
   if (a.confidence)
     out += " (95 %: " + FixedText(a.confidence->phiLow, 3) + " to " + FixedText(a.confidence->phiHigh, 3) + ", " +
            std::to_string(a.confidence->resamples) + " resamples)";
-  return out + "   mean misfit " + FixedText(s.meanMisfit, 1) + "\u00B0";
+  return out + "\nMean misfit " + FixedText(s.meanMisfit, 1) + "\u00B0";
 }
 
 std::string StressReportJson(const StressAnalysis& a) {

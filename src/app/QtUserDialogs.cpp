@@ -11,6 +11,7 @@ const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.
                                  "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
 const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
 const QStringList ExportFilters = {"SVG image (*.svg)", "PNG image (*.png)"};
+const QStringList ResultsFilters = {"Text report (*.txt)", "JSON (*.json)"};
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
   if (!remembered.isEmpty()) dialog.selectFile(remembered);
@@ -55,6 +56,15 @@ std::optional<QString> QtUserDialogs::ChooseFileToExport() {
     dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
   });
   return RunFileDialog(dialog, lastExported_);
+}
+
+std::optional<QString> QtUserDialogs::ChooseFileToExportResults() {
+  QFileDialog dialog(parent_);
+  PrepareSaveDialog(dialog, ResultsFilters, "txt");
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter == ResultsFilters.at(1) ? "json" : "txt");
+  });
+  return RunFileDialog(dialog, lastResults_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {

@@ -223,7 +223,7 @@ bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot &&
 DrawingFunction Figure(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis) {
   if (call.plotKind == PlotKind::Mohr) {
     return [figure = BuildMohrFigure(analysis)](StereonetCanvas& canvas, double width, double height) {
-      DrawMohr(figure, MohrFrame::Fit(width, height), canvas);
+      DrawMohr(figure, {}, MohrFrame::Fit(width, height), canvas);
     };
   }
   if (call.plotKind == PlotKind::Net) {
@@ -240,7 +240,7 @@ DrawingFunction Figure(const Invocation& call, const FaultDocument& document, co
   if (pt) options.contours = {ContourData::PAxes, ContourData::TAxes};
   return [net = BuildAnalysisNet(analysis, document.Records(), document.FaultCount(), options)](
              StereonetCanvas& canvas, double width, double height) {
-    DrawAnalysisNet(net, StereonetFrame::Fit(width, height), canvas);
+    DrawAnalysisNet(net, {}, StereonetFrame::Fit(width, height), canvas);
   };
 }
 

@@ -92,11 +92,11 @@ TEST(StressSummary, NamesTheLeftOutLinesAxesPhiAndMisfit) {
   EXPECT_EQ(StressSummary(analysis),
             "Faults used: 9, left out: 2 (line 6: sense not N, R, D or S; line 7: striae not read)\n"
             "Method: linear (Michael)\n"
-            "\u03C31 118.1/73.0 \u00B1" + FixedText(analysis.confidence->axisAngles[0], 1) + "\u00B0   \u03C32 238.4/8.8 \u00B1" +
-                FixedText(analysis.confidence->axisAngles[1], 1) + "\u00B0   \u03C33 330.7/14.5 \u00B1" +
+            "\u03C31 118.1/73.0 \u00B1" + FixedText(analysis.confidence->axisAngles[0], 1) + "\u00B0\n\u03C32 238.4/8.8 \u00B1" +
+                FixedText(analysis.confidence->axisAngles[1], 1) + "\u00B0\n\u03C33 330.7/14.5 \u00B1" +
                 FixedText(analysis.confidence->axisAngles[2], 1) + "\u00B0\n"
             "\u03A6 0.216 (95 %: " + FixedText(analysis.confidence->phiLow, 3) + " to " +
-                FixedText(analysis.confidence->phiHigh, 3) + ", 50 resamples)   mean misfit 3.4\u00B0");
+                FixedText(analysis.confidence->phiHigh, 3) + ", 50 resamples)\nMean misfit 3.4\u00B0");
   RecordTable records(7);
   for (int i = 1; i <= 6; ++i) records[static_cast<std::size_t>(i)].LineIndex = i;
   EXPECT_EQ(StressSummary(AnalyseStress(records, 6, {})),
