@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "MixedInput.h"
 #include "SyntheticFaults.h"
@@ -43,24 +41,9 @@ void Bootstrap1000Of500(benchmark::State& state) {
 }
 BENCHMARK(Bootstrap1000Of500)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-const FaultDocument& LargeDocument() {
-  static const FaultDocument document = [] {
-    const auto path = std::filesystem::temp_directory_path() / "kelvane-analysis-bench.txt";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << MakeMixedInput(MaximumLines);
-    }
-    FaultDocument loaded;
-    loaded.Load(path.string(), Options{});
-    std::filesystem::remove(path);
-    return loaded;
-  }();
-  return document;
-}
-
 // Argument: 0 the exponential Kamb method, 1 Kamb's counting circle.
 void DensityOfTheLargeFile(benchmark::State& state) {
-  const FaultDocument& document = LargeDocument();
+  const FaultDocument& document = LargeMixedDocument();
   const auto poles = PlanePoles(document.Records(), document.FaultCount());
   const auto method = state.range(0) == 0 ? DensityMethod::ExponentialKamb : DensityMethod::KambCircle;
   for (auto _ : state) {

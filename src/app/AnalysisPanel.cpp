@@ -323,15 +323,22 @@ void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
   emit Shown();
 }
 
+DrawingFunction AnalysisPanel::NetDrawing() const {
+  return [net = shown_->net, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
+    DrawAnalysisNet(*net, highlighted, StereonetFrame::Fit(width, height), canvas);
+  };
+}
+
+DrawingFunction AnalysisPanel::MohrDrawing() const {
+  return [mohr = shown_->mohr, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
+    DrawMohr(*mohr, highlighted, MohrFrame::Fit(width, height), canvas);
+  };
+}
+
 void AnalysisPanel::ShowFigures() {
   if (!shown_) return;
-  net_->SetFigure([net = shown_->net, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
-    DrawAnalysisNet(*net, highlighted, StereonetFrame::Fit(width, height), canvas);
-  });
-  mohr_->SetFigure([mohr = shown_->mohr, highlighted = highlighted_](StereonetCanvas& canvas, double width,
-                                                                      double height) {
-    DrawMohr(*mohr, highlighted, MohrFrame::Fit(width, height), canvas);
-  });
+  net_->SetFigure(NetDrawing());
+  mohr_->SetFigure(MohrDrawing());
   const double phi = shown_->mohr->phi;
   mohr_->SetOverlay(shown_->analysis.solution ? FigureView::Overlay([phi](QPainter& painter, QSize size) {
     MohrLabels(painter, size, phi);
@@ -373,29 +380,19 @@ void AnalysisPanel::TableRowChosen() {
   if (!followingGrid_ && row >= 0) emit RecordChosen(model_->RecordAt(row));
 }
 
-void AnalysisPanel::ExportNetClick() {
-  if (!shown_) return;
+void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure) {
   const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
   if (!chosen) return;
   std::string error;
-  const auto draw = [net = shown_->net, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
-    DrawAnalysisNet(*net, highlighted, StereonetFrame::Fit(width, height), canvas);
-  };
-  if (!ExportDrawing(BytesFromPath(*chosen), ExportedStereonetSize, draw, "stereonet", error))
-    dialogs_.ShowError(TextFromBytes(error));
+  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) dialogs_.ShowError(TextFromBytes(error));
+}
+
+void AnalysisPanel::ExportNetClick() {
+  if (shown_) ExportFigure(NetDrawing(), ExportedStereonetSize, "stereonet");
 }
 
 void AnalysisPanel::ExportMohrClick() {
-  if (!shown_) return;
-  const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
-  if (!chosen) return;
-  std::string error;
-  const auto draw = [mohr = shown_->mohr, highlighted = highlighted_](StereonetCanvas& canvas, double width,
-                                                                      double height) {
-    DrawMohr(*mohr, highlighted, MohrFrame::Fit(width, height), canvas);
-  };
-  if (!ExportDrawing(BytesFromPath(*chosen), QSize(MohrExportWidth, MohrExportHeight), draw, "Mohr diagram", error))
-    dialogs_.ShowError(TextFromBytes(error));
+  if (shown_) ExportFigure(MohrDrawing(), QSize(MohrExportWidth, MohrExportHeight), "Mohr diagram");
 }
 
 void AnalysisPanel::ExportResultsClick() {

@@ -18,6 +18,7 @@
 #include "analysis/MohrFigure.h"
 #include "app/LatestJob.h"
 #include "app/UserDialogs.h"
+#include "stereonet/StereonetSvg.h"
 #include "document/FaultDocument.h"
 
 class QComboBox;
@@ -94,6 +95,10 @@ class AnalysisPanel : public QWidget {
   void RebuildNet();
   void Show(std::shared_ptr<const Result> result);
   void ShowFigures();
+  // The figures as shown, highlights included.
+  DrawingFunction NetDrawing() const;
+  DrawingFunction MohrDrawing() const;
+  void ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure);
   void ShowProgress(int done, int total);
   void CancelBootstrap();
   void NetClicked(QPointF position);

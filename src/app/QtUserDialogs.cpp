@@ -28,6 +28,18 @@ void PrepareSaveDialog(QFileDialog& dialog, const QStringList& filters, const QS
   dialog.setDefaultSuffix(suffix);  // Qt asks before it replaces an existing file.
 }
 
+// A save dialog where a name typed without an extension takes the chosen
+// filter's: suffixes[i] for filters[i].
+std::optional<QString> ChooseByFilter(const QStringList& filters, const QStringList& suffixes, QString& remembered,
+                                      QWidget* parent) {
+  QFileDialog dialog(parent);
+  PrepareSaveDialog(dialog, filters, suffixes.at(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(suffixes.at(std::max<qsizetype>(0, filters.indexOf(filter))));
+  });
+  return RunFileDialog(dialog, remembered);
+}
+
 QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
 }  // namespace
 
@@ -49,22 +61,11 @@ std::optional<QString> QtUserDialogs::ChooseFileToSave() {
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToExport() {
-  QFileDialog dialog(parent_);
-  PrepareSaveDialog(dialog, ExportFilters, "svg");
-  // A name typed without an extension takes the chosen filter's.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
-  });
-  return RunFileDialog(dialog, lastExported_);
+  return ChooseByFilter(ExportFilters, {"svg", "png"}, lastExported_, parent_);
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToExportResults() {
-  QFileDialog dialog(parent_);
-  PrepareSaveDialog(dialog, ResultsFilters, "txt");
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter == ResultsFilters.at(1) ? "json" : "txt");
-  });
-  return RunFileDialog(dialog, lastResults_);
+  return ChooseByFilter(ResultsFilters, {"txt", "json"}, lastResults_, parent_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {
