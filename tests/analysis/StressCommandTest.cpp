@@ -1,6 +1,7 @@
 // kelvane-convert --stress and --plot-kind, run as a separate process.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QJsonArray>
@@ -100,6 +101,27 @@ TEST(StressCommand, LeavesAnOldReportWhenTheNewOneCannotBeWritten) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Cannot write the file s.json: ", 0), 0u) << run.err;
   EXPECT_TRUE(folder.Entries().empty());
+}
+
+// As an ordinary user, whose permissions count (root's do not).
+TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to run the converter as the user nobody";
+  ScratchFolder folder;
+  const auto locked = folder.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  testing::WriteBytes(locked / "s.json", "old");
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                                  std::filesystem::perms::group_exec);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+  testing::Streams streams;
+  streams.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const ConverterRun run = RunConverter({"--stress", (locked / "s.json").string(), Report}, streams);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Cannot write the file s.json: Permission denied", 0), 0u) << run.err;
+  EXPECT_EQ(ReadBytes(locked / "s.json"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
 }
 
 TEST(PlotKinds, DrawWhatTheirNamesSay) {

@@ -16,6 +16,9 @@ struct ConverterRun {
 struct Streams {
   std::string in = "/dev/null";  // file given as standard input
   std::string out;               // file taking standard output; empty: captured
+  // A program and its arguments that run the converter, such as setpriv
+  // to run it as another user; empty: the converter runs itself.
+  std::vector<std::string> launcher = {};
 };
 
 // Runs the converter with `arguments` in the C locale, so the decimal
