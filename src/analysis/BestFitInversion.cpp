@@ -160,7 +160,7 @@ PrincipalStress RefineStress(const PrincipalStress& start, std::span<const Fault
       FillResiduals(trial, faults, trialResiduals);
       const double trialCost = trialResiduals.squaredNorm();
       if (trialCost < cost) {
-        const bool converged = cost - trialCost <= 1e-14 * cost || step.norm() < 1e-12;
+        const bool converged = cost - trialCost <= 1e-10 * cost || step.norm() < 1e-8;
         stress = trial, r = trialResiduals, cost = trialCost;
         damping = std::max(damping / 10, 1e-12);
         improved = !converged;
@@ -175,18 +175,20 @@ PrincipalStress RefineStress(const PrincipalStress& start, std::span<const Fault
 
 std::optional<PrincipalStress> BestFitStress(std::span<const FaultSlip> faults) {
   if (faults.size() < 4) return std::nullopt;
-  // The search only finds where to start: every k-th fault of a large set
-  // marks the same basins, and the refinements use every fault.
+  // The search and the choice among its refined candidates use every k-th
+  // fault of a large set, which marks the same basins; the winner is then
+  // refined on every fault.
   std::vector<FaultSlip> searched;
   const std::size_t stride = (faults.size() + SearchedFaults - 1) / SearchedFaults;
   for (std::size_t i = 0; i < faults.size(); i += stride) searched.push_back(faults[i]);
   std::optional<PrincipalStress> best;
   double bestCost = INFINITY;
   for (const PrincipalStress& start : SearchCandidates(searched)) {
-    const PrincipalStress refined = RefineStress(start, faults);
-    const double cost = MisfitCost(refined, faults);
+    const PrincipalStress refined = RefineStress(start, searched);
+    const double cost = MisfitCost(refined, searched);
     if (cost < bestCost) best = refined, bestCost = cost;
   }
+  if (stride > 1) best = RefineStress(*best, faults);
   return best;
 }
 

@@ -16,9 +16,9 @@
 // of (1 - cos angle), which is quick and orders tensors nearly as the sum
 // of squared angles does. The six best tensors that differ from each other
 // by more than 20 degrees in an axis or 0.3 in phi are refined, and the
-// refined tensor of least misfit wins. Of more than 1,000 faults the search
-// ranks by every k-th, so that it ranks by 1,000 at most; the refinements
-// use them all.
+// refined tensor of least misfit wins. Of more than 1,000 faults the search,
+// the refinements and the choice use every k-th, 1,000 at most; the winner
+// is then refined once more on every fault.
 
 #include <optional>
 #include <span>
@@ -33,8 +33,10 @@ double MisfitCost(const PrincipalStress& stress, std::span<const FaultSlip> faul
 // The global search and its refinements; nothing for fewer than four faults.
 std::optional<PrincipalStress> BestFitStress(std::span<const FaultSlip> faults);
 
-// Levenberg–Marquardt from `start` down to the nearest minimum; phi comes
-// back within [0, 1] with the axes ordered to match.
+// Levenberg–Marquardt from `start` down to the nearest minimum: it stops
+// when a step moves the parameters by less than 1e-8 (radians, and phi) or
+// lowers the cost by less than 1e-10 of itself, or after 100 steps. Phi
+// comes back within [0, 1] with the axes ordered to match.
 PrincipalStress RefineStress(const PrincipalStress& start, std::span<const FaultSlip> faults);
 
 }  // namespace kelvane
