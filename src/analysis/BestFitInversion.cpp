@@ -89,14 +89,25 @@ struct Candidate {
 
 // Sum of (1 - cos angle) for every phi step at one orientation; the driving
 // shear in the principal frame is A + phi B, so the faults' terms for all
-// phi steps share one rotation.
+// phi steps share one rotation. Plain arithmetic: this is the search's
+// inner loop, run 3,708 times over the faults.
 void ScoreOrientation(const StressMatrix& axes, std::span<const FaultSlip> faults, double (&scores)[PhiSteps]) {
   std::fill(std::begin(scores), std::end(scores), 0.0);
+  double r[3][3];  // rows: the principal axes
+  for (int k = 0; k < 3; ++k)
+    for (int c = 0; c < 3; ++c) r[k][c] = axes(c, k);
   for (const FaultSlip& f : faults) {
-    const Eigen::Vector3d n = axes.transpose() * ToEigen(f.normal), u = axes.transpose() * ToEigen(f.slip);
-    const Eigen::Vector3d a = n(0) * n(0) * n - Eigen::Vector3d(n(0), 0, 0);
-    const Eigen::Vector3d b = n(1) * n(1) * n - Eigen::Vector3d(0, n(1), 0);
-    const double ua = u.dot(a), ub = u.dot(b), aa = a.dot(a), ab = a.dot(b), bb = b.dot(b);
+    double n[3], u[3];
+    for (int k = 0; k < 3; ++k) {
+      n[k] = r[k][0] * f.normal.x + r[k][1] * f.normal.y + r[k][2] * f.normal.z;
+      u[k] = r[k][0] * f.slip.x + r[k][1] * f.slip.y + r[k][2] * f.slip.z;
+    }
+    const double n0 = n[0] * n[0], n1 = n[1] * n[1];
+    const double a[3] = {n0 * n[0] - n[0], n0 * n[1], n0 * n[2]};
+    const double b[3] = {n1 * n[0], n1 * n[1] - n[1], n1 * n[2]};
+    const double ua = u[0] * a[0] + u[1] * a[1] + u[2] * a[2], ub = u[0] * b[0] + u[1] * b[1] + u[2] * b[2];
+    const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
     for (int k = 0; k < PhiSteps; ++k) {
       const double phi = k / double(PhiSteps - 1);
       const double length2 = aa + 2 * phi * ab + phi * phi * bb;

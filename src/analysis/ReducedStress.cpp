@@ -28,9 +28,18 @@ Eigen::Vector3d DrivingShear(const StressMatrix& tensor, const Eigen::Vector3d& 
   return n.dot(traction) * n - traction;
 }
 
+// Written out in plain arithmetic: the refinements call it for every fault
+// at every step.
 double SignedMisfit(const StressMatrix& tensor, const Eigen::Vector3d& n, const Eigen::Vector3d& u) {
-  const Eigen::Vector3d shear = DrivingShear(tensor, n);
-  const double across = n.dot(u.cross(shear)), along = u.dot(shear);
+  double traction[3];
+  for (int i = 0; i < 3; ++i) traction[i] = tensor(i, 0) * n(0) + tensor(i, 1) * n(1) + tensor(i, 2) * n(2);
+  const double normal = n(0) * traction[0] + n(1) * traction[1] + n(2) * traction[2];
+  double shear[3];
+  for (int i = 0; i < 3; ++i) shear[i] = normal * n(i) - traction[i];
+  const double cross[3] = {u(1) * shear[2] - u(2) * shear[1], u(2) * shear[0] - u(0) * shear[2],
+                           u(0) * shear[1] - u(1) * shear[0]};
+  const double across = n(0) * cross[0] + n(1) * cross[1] + n(2) * cross[2];
+  const double along = u(0) * shear[0] + u(1) * shear[1] + u(2) * shear[2];
   if (across == 0 && along == 0) return std::numbers::pi / 2;
   return std::atan2(across, along);
 }

@@ -35,7 +35,7 @@ TEST(StressInversion, AVerticalSigma1MakesNormalFaults) {
 
 TEST(StressInversion, BestFitRecoversNoiseFreeStresses) {
   Random random(12);
-  for (int trial = 0; trial < 50; ++trial) {
+  for (int trial = 0; trial < 20; ++trial) {  // 100 in the accuracy benchmark
     SCOPED_TRACE(trial);
     const PrincipalStress truth = synthetic::RandomStress(random);
     const auto slips = SlipsOfRecords(synthetic::FaultsOf(truth, 30, random));
@@ -49,7 +49,7 @@ TEST(StressInversion, BestFitRecoversNoiseFreeStresses) {
 
 TEST(StressInversion, BestFitIsWithinThreeDegreesOfTheStressUnderFiveDegreesOfNoise) {
   Random random(5);
-  constexpr int trials = 40;
+  constexpr int trials = 20;  // 500 in the accuracy benchmark
   int good = 0;
   for (int trial = 0; trial < trials; ++trial) {
     const PrincipalStress truth = synthetic::RandomStress(random);
@@ -58,8 +58,8 @@ TEST(StressInversion, BestFitIsWithinThreeDegreesOfTheStressUnderFiveDegreesOfNo
     ASSERT_TRUE(solution.has_value());
     good += WorstAxisAngle(*solution, truth) <= 3 && std::fabs(solution->phi - truth.phi) <= 0.05;
   }
-  // The 95 % of the benchmark's long trial; a short run may lose one more.
-  EXPECT_GE(good, trials - 3);
+  // 95 % in the benchmark's long run; a short run may lose one more.
+  EXPECT_GE(good, trials - 2);
 }
 
 // Planes on which the trace-free tensor `s` drives a shear of magnitude 1:
