@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -38,13 +39,22 @@ class AnalysisPanelTest : public WindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
 
-  // Lets the panel's work finish and its results arrive.
-  void WaitForPanel() {
-    for (int i = 0; i < 20000 && Panel()->Busy(); ++i) {
+  // Runs the event loop until `done` holds, two minutes at most (a
+  // sanitizer build on a busy machine is slow); whether it came to hold.
+  template <typename Condition>
+  static bool WaitUntil(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 120000) {
       QApplication::processEvents();
       QThread::msleep(1);
     }
-    ASSERT_FALSE(Panel()->Busy());
+    return done();
+  }
+
+  // Lets the panel's work finish and its results arrive.
+  void WaitForPanel() {
+    ASSERT_TRUE(WaitUntil([&] { return !Panel()->Busy(); }));
     QApplication::processEvents();
   }
 
@@ -167,28 +177,21 @@ TEST_F(AnalysisPanelTest, ShowsTheBootstrapsProgressAndCanCancelIt) {
   EXPECT_FALSE(Panel()->Progress()->isVisible());
   EXPECT_NE(Panel()->Summary()->text().indexOf("40 resamples"), -1);
 
-  // Many faults and many resamples: long enough to be seen running and cancelled.
+  // Many resamples: long enough to be seen running and cancelled.
+  Panel()->MethodBox()->setCurrentIndex(1);  // linear: quick to start
   QByteArray lines;
-  for (int copy = 0; copy < 60; ++copy) lines += ReadFile(Dixie);
+  for (int copy = 0; copy < 3; ++copy) lines += ReadFile(Dixie);
   window->LoadFile(WriteFile("many.txt", lines));
   Panel()->ResamplesBox()->setValue(100000);
-  for (int i = 0; i < 20000 && !Panel()->Progress()->isVisible(); ++i) {
-    QApplication::processEvents();
-    QThread::msleep(1);
-  }
-  ASSERT_TRUE(Panel()->Progress()->isVisible());
+  ASSERT_TRUE(WaitUntil([&] { return Panel()->Progress()->isVisible(); }));
   EXPECT_EQ(Panel()->Progress()->maximum(), 100000);
   EXPECT_TRUE(Panel()->CancelButton()->isVisible());
-  for (int i = 0; i < 20000 && Panel()->Progress()->value() <= 0; ++i) {
-    QApplication::processEvents();
-    QThread::msleep(1);
-  }
-  EXPECT_GT(Panel()->Progress()->value(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return Panel()->Progress()->value() > 0; }));
   QTest::mouseClick(Panel()->CancelButton(), Qt::LeftButton);
   WaitForPanel();
   EXPECT_FALSE(Panel()->Progress()->isVisible());
   EXPECT_FALSE(Panel()->Analysis()->confidence);  // the inversion stays, without a confidence
-  EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 540u);
+  EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 27u);
   EXPECT_TRUE(Panel()->Summary()->text().endsWith("Bootstrap cancelled."));
 }
 
