@@ -148,9 +148,12 @@ std::vector<SpaceVector> ContourLines(ContourData data, const StressAnalysis& an
 }
 
 std::vector<PlotPath> ConeAround(const SpaceVector& axis, double halfAngle, ProjectionKind projection) {
-  const SpaceVector a = Normalized(axis);
-  const SpaceVector helper = std::fabs(a.z) < 0.9 ? SpaceVector{0, 0, 1} : SpaceVector{1, 0, 0};
-  const SpaceVector e1 = Normalized(Cross(a, helper)), e2 = Cross(a, e1);
+  const SpaceVector a = Normalized(axis.z > 0 ? -axis : axis);
+  // The cone is walked from its lowest line, which lies below the horizontal,
+  // so every crossing of the horizontal falls strictly inside the turn.
+  SpaceVector e1 = SpaceVector{0, 0, -1} + a.z * a;
+  e1 = Length(e1) > 1e-9 ? Normalized(e1) : Normalized(Cross(a, SpaceVector{1, 0, 0}));
+  const SpaceVector e2 = Cross(a, e1);
   const double c = std::cos(halfAngle * Pi / 180), s = std::sin(halfAngle * Pi / 180);
   auto at = [&](double phi) { return c * a + (s * std::cos(phi)) * e1 + (s * std::sin(phi)) * e2; };
   std::vector<PlotPath> paths(1);
