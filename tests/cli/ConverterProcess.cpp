@@ -43,7 +43,7 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Strea
   const std::string outPath = streams.out.empty() ? capture / "stdout" : streams.out;
   const std::string errPath = capture / "stderr";
 
-  std::vector<std::string> argv = streams.runUnder;
+  std::vector<std::string> argv = streams.launcher;
   argv.push_back(KELVANE_CONVERT);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = ConverterEnvironment();

@@ -19,8 +19,10 @@ struct Streams {
   int inDescriptor = -1;         // an open descriptor given as standard input instead, as it stands
   int outDescriptor = -1;        // an open descriptor taking standard output instead, as it stands
   std::string workingFolder{};   // where the converter starts; empty: the test's own
-  // A command the converter runs under, such as {"setpriv", "--reuid=4201", ...} or {"prlimit", "--as=N"}.
-  std::vector<std::string> runUnder{};
+  // A program and its arguments that run the converter, such as setpriv
+  // to run it as another user or prlimit to limit its memory; empty: the
+  // converter runs itself.
+  std::vector<std::string> launcher = {};
 };
 
 // Runs the converter with `arguments` in the C locale, so the decimal

@@ -231,7 +231,7 @@ TEST_F(FailedSave, ReadOnlyFileIsRefusedToAnOrdinaryUserAndWrittenByRoot) {
   WriteBytes(target, EarlierResult);
   ASSERT_EQ(::chown(target.c_str(), 4201, 4201), 0);
   ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-  const Streams ordinaryUser{.runUnder = {"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"}};
+  const Streams ordinaryUser{.launcher = {"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"}};
   const ConverterRun asUser = RunConverter({"-o", target, folder_ / "input.txt"}, ordinaryUser);
   if (asUser.err.find("setpriv") != std::string::npos) GTEST_SKIP() << "cannot run as an ordinary user: " << asUser.err;
   ExpectRefused(asUser, target, "Permission denied");

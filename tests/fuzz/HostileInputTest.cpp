@@ -263,7 +263,7 @@ TEST(HostileInput, HugeInputsUnderAMemoryLimit) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so it cannot run under a limit";
 #endif
-  const Streams limited{.runUnder = {"prlimit", "--as=" + std::to_string(512 << 20), "--"}};
+  const Streams limited{.launcher = {"prlimit", "--as=" + std::to_string(512 << 20), "--"}};
   ScratchFolder folder;
   WriteBytes(folder / "sparse.txt", LineA + "\n");
   ASSERT_EQ(::truncate((folder / "sparse.txt").c_str(), off_t{1} << 40), 0);
