@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  libacl1-dev libattr1-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-ipafont-gothic
   clang-14 libclang-rt-14-dev valgrind time

@@ -16,6 +16,7 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override;
   std::optional<QString> ChooseFileToSave() override;
   std::optional<QString> ChooseFileToExport() override;
+  std::optional<QString> ChooseFileToExportResults() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
   std::optional<QString> ChooseFieldBookToSave() override;
@@ -34,6 +35,7 @@ class QtUserDialogs : public UserDialogs {
   QString lastExported_;
   QString lastFieldBook_;
   QString lastFound_;
+  QString lastResults_;
 };
 
 }  // namespace kelvane

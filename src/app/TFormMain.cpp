@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/GridModel.h"
 #include "app/HeaderPanel.h"
@@ -124,6 +126,8 @@ void TFormMain::CreateActions() {
   connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
   ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
   ViewStereonet1->setCheckable(true);
+  ViewAnalysis1 = new QAction("&Analysis", this);
+  ViewAnalysis1->setCheckable(true);
   auto* projection = new QActionGroup(this);
   EqualArea1 = RadioItem(projection, "EqualArea1", "Equal-&Area (Schmidt)", true);
   EqualAngle1 = RadioItem(projection, "EqualAngle1", "Equal-An&gle (Wulff)", false);
@@ -172,7 +176,7 @@ void TFormMain::CreateActions() {
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {New1, "New1"}, {SaveFieldBook1, "SaveFieldBook1"},
                               {SaveFieldBookAs1, "SaveFieldBookAs1"}, {Reload1, "Reload1"},
                               {ViewSource1, "ViewSource1"}, {ViewProblems1, "ViewProblems1"},
-                              {MisfitLimit1, "MisfitLimit1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
+                              {MisfitLimit1, "MisfitLimit1"}, {ViewAnalysis1, "ViewAnalysis1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
                               {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
@@ -197,6 +201,7 @@ void TFormMain::CreateMenus() {
 
   QMenu* View1 = menuBar()->addMenu("&View");
   View1->addAction(ViewStereonet1);
+  View1->addAction(ViewAnalysis1);
   View1->addActions({ViewSource1, ViewProblems1});
   View1->addSeparator();
   View1->addActions({EqualArea1, EqualAngle1});
@@ -245,6 +250,9 @@ void TFormMain::CreateCentralArea() {
   stereonet_ = new StereonetView(document_, centralArea_);
   stereonet_->hide();
   centralArea_->addWidget(stereonet_);
+  analysis_ = new AnalysisPanel(document_, *dialogs_, centralArea_);
+  analysis_->hide();
+  centralArea_->addWidget(analysis_);
   centralArea_->setStretchFactor(0, 1);
   column->addWidget(centralArea_, 1);
   setCentralWidget(client);
@@ -256,6 +264,9 @@ void TFormMain::CreateCentralArea() {
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
   connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
   connect(this, &TFormMain::DocumentChanged, this, &TFormMain::ShowStereonet);
+  connect(ViewAnalysis1, &QAction::toggled, analysis_, &QWidget::setVisible);
+  connect(analysis_, &AnalysisPanel::RecordChosen, this, &TFormMain::SelectRecord);
+  connect(this, &TFormMain::DocumentChanged, analysis_, &AnalysisPanel::DocumentChanged);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -284,7 +295,7 @@ void TFormMain::CreateFieldBookViews() {
   column->addWidget(sourceReason_);
   source_ = new SourceEditor(document_.Problems(), sourcePane_);
   column->addWidget(source_, 1);
-  centralArea_->insertWidget(1, sourcePane_);
+  centralArea_->addWidget(sourcePane_);
   sourcePane_->hide();
 
   problemsDock_ = new ProblemsDock(document_.Problems(), this);
@@ -339,18 +350,31 @@ Options TFormMain::CurrentOptions() const {
   return options;
 }
 
-void TFormMain::LoadFile(const QString& path) {
+void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
+
+void TFormMain::LoadFile(const std::string& path) {
   const Options options = CurrentOptions();
   LoadOutcome outcome;
   model_->Reset([&] {
-    outcome = document_.Load(BytesFromPath(path), options, [this](int position) { status_->ShowProgress(position); });
+    outcome = document_.Load(path, options, [this](int position) { status_->ShowProgress(position); });
   });
+  const QString name = TextFromBytes(document_.LoadedFileName());
+  const QString count = TextFromBytes(document_.FaultCountText());
+  // A refused load leaves the document as it was, unless memory ran short
+  // part way and it went back to its start-up state: then the window follows.
+  const bool changed = outcome.Loaded() || status_->PanelText(0) != name || status_->PanelText(1) != count;
+  if (changed) {
+    status_->SetPanelText(0, name);
+    status_->SetPanelText(1, count);
+  }
   if (!outcome.Loaded()) {
     dialogs_->ShowMessage(TextFromBytes(outcome.message));
+    if (changed) ShowDocument();
     return;
   }
   live_->Cancel();
-  book_.Opened(path, document_.LoadedText(), document_.LoadedTextEndsAtNul());
+  book_.Opened(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
+               document_.LoadedTextEndsAtNul());
   sourceStale_ = true;
   if (ViewSource1->isChecked()) FillSource();
   UpdateTitle();
@@ -606,11 +630,14 @@ void TFormMain::ExportStereonet1Click() {
 void TFormMain::ShowStereonet() {
   const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->Reload({projection, Net1->isChecked()});
+  analysis_->SetNetSettings({projection, Net1->isChecked()});
   GridSelectionChanged();
 }
 
 void TFormMain::GridSelectionChanged() {
-  stereonet_->SetHighlighted(SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount()));
+  const std::set<int> selected = SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount());
+  stereonet_->SetHighlighted(selected);
+  analysis_->SetHighlighted(selected);
 }
 
 void TFormMain::SelectRecord(int recordNumber) {
@@ -667,7 +694,11 @@ void TFormMain::FilesDropped(const QList<QUrl>& urls) {
   }
   if (!ConfirmUnsavedEdits()) return;
   const QUrl& url = urls.constFirst();
-  LoadFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
+  if (!url.isLocalFile()) {
+    dialogs_->ShowMessage(QStringLiteral("Cannot open the file %1: not a local file").arg(url.toDisplayString()));
+    return;
+  }
+  LoadFile(url.toLocalFile());
 }
 
 }  // namespace kelvane

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 
 #include "app/FieldBookSession.h"
 #include "app/UserDialogs.h"
@@ -23,6 +24,7 @@ class QUrl;
 
 namespace kelvane {
 
+class AnalysisPanel;
 class GridModel;
 class HeaderPanel;
 class LiveConversion;
@@ -43,8 +45,12 @@ class TFormMain : public QMainWindow {
   explicit TFormMain(std::unique_ptr<UserDialogs> dialogs = nullptr, const QString& recoveryFolder = {});
   ~TFormMain() override;
 
-  // The one load sequence behind Open, the first tool button, a drop and the command line.
+  // The one load sequence behind Open, the first tool button, a drop and the
+  // command line; `path` is the file name's bytes as the system has them.
+  void LoadFile(const std::string& path);
+  // The same for a name chosen in a dialog, and for a name written in the code.
   void LoadFile(const QString& path);
+  void LoadFile(const char* path) { LoadFile(std::string(path)); }
   // The one save command behind Save and the second tool button.
   void Save1Click();
   // The options as the menu marks and the check box show them now.
@@ -80,6 +86,7 @@ class TFormMain : public QMainWindow {
   const FieldBookSession& Book() const { return book_; }
   // The status bar's count of errors and warnings.
   QString ProblemCountText() const;
+  AnalysisPanel* Analysis() const { return analysis_; }
 
   QAction* Open1;
   QAction* Save1;
@@ -92,6 +99,7 @@ class TFormMain : public QMainWindow {
   QAction* OptionAbout;
   QAction* ExportStereonet1;
   QAction* ViewStereonet1;
+  QAction* ViewAnalysis1;
   QAction* EqualArea1;
   QAction* EqualAngle1;
   QAction* Net1;
@@ -166,6 +174,7 @@ class TFormMain : public QMainWindow {
   QSplitter* centralArea_;
   ResultGridView* StringGrid1;
   StereonetView* stereonet_;
+  AnalysisPanel* analysis_;
   StatusPanels* status_;
   QLabel* problemCounts_;
   TFormAbout* FormAbout;

@@ -1,17 +1,23 @@
 #include "cli/ConvertCommand.h"
 
+#include <unistd.h>
+
+#include <charconv>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <ostream>
 
+#include "analysis/AnalysisNet.h"
+#include "analysis/MohrFigure.h"
+#include "analysis/StressReport.h"
+#include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
 #include "files/SameFile.h"
 #include "presentation/OutputFormats.h"
-#include "document/FaultDocument.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -21,8 +27,9 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]]\n"
-    "                       [--check] [--misfit-limit DEGREES] INPUT\n";
+    "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
+    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S]\n"
+    "                       [--check] [--misfit-limit DEGREES] [--] INPUT\n";
 
 constexpr const char* Help =
     "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
@@ -43,13 +50,33 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
+    "  --plot-kind KIND         what --plot draws: net, the stereonet of the records (the\n"
+    "                           default); pt, the P and T axes with their density contours;\n"
+    "                           stress, the stress axes with their confidence cones and each\n"
+    "                           fault's slip coloured by its misfit; mohr, the Mohr diagram\n"
+    "  --stress REPORT          invert the faults for the stress and write the results to\n"
+    "                           REPORT: JSON for a name ending in .json, else text; - for\n"
+    "                           standard output; the table is then written only where -o names\n"
+    "  --method linear|best-fit the inversion: Michael's linear least squares, or the\n"
+    "                           best-fitting stress (the default)\n"
+    "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
+    "                           of phi (default 0: none)\n"
+    "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
     "  --check                  list every problem of INPUT on standard output as\n"
     "                           INPUT:LINE:COLUMN: SEVERITY: MESSAGE [CODE], then count\n"
     "                           them on standard error; the table is then written only\n"
     "                           where -o names; exit status 1 when a record has an error\n"
     "  --misfit-limit DEGREES   warn of striae more than DEGREES off their plane\n"
     "                           (default 10)\n"
-    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+    "  --                       ends the options: the next argument is INPUT even if it\n"
+    "                           starts with '-'\n"
+    "INPUT - reads standard input from where it stands. Messages name files as given.\n"
+    "Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+
+enum class PlotKind { Net, PAndT, Stress, Mohr };
+
+// The most resamples a bootstrap takes: a million of 500 faults is an hour.
+constexpr long long MostResamples = 1000000;
 
 struct Invocation {
   Options options;
@@ -57,18 +84,13 @@ struct Invocation {
   std::string input;
   std::optional<std::string> output;  // "-" is standard output
   std::optional<std::string> plot;
+  PlotKind plotKind = PlotKind::Net;
   StereonetSettings stereonet;
+  std::optional<std::string> stress;  // "-" is standard output
+  StressRequest request;
   bool check = false;
   bool help = false;  // --help or -h: nothing else is done
 };
-
-// A misfit limit: a finite number of degrees, 0 or more.
-std::optional<float> MisfitLimit(const std::string& text) {
-  char* end = nullptr;
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
-  return value;
-}
 
 // The decimal separator of the environment's LC_NUMERIC, '.' when it is not
 // one usable byte.
@@ -84,15 +106,36 @@ char EnvironmentDecimalSeparator() {
   return separator;
 }
 
+// A whole number of decimal digits only that fits 64 bits.
+std::optional<unsigned long long> WholeNumber(const std::string& text) {
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A misfit limit: a finite number of degrees, 0 or more.
+std::optional<float> MisfitLimit(const std::string& text) {
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
+  return value;
+}
+
 // Parses the arguments; on a usage error returns nothing and sets `problem`.
 std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::string& problem) {
   Invocation call;
   std::optional<char> separator;
+  bool optionsEnded = false;  // after "--" every argument is a file name
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= arguments.size()) {
         problem = "missing value after " + argument;
+        return std::nullopt;
+      }
+      if (arguments[i + 1].empty()) {
+        problem = "empty value after " + argument;
         return std::nullopt;
       }
       return arguments[++i];
@@ -101,7 +144,18 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "unknown value '" + text + "' for " + argument;
       return std::nullopt;
     };
-    if (argument == "--help" || argument == "-h") {
+    if (argument.empty()) {
+      problem = "an empty argument names no file";
+      return std::nullopt;
+    } else if (optionsEnded || argument == "-" || argument[0] != '-') {
+      if (!call.input.empty()) {
+        problem = "more than one input file";
+        return std::nullopt;
+      }
+      call.input = argument;
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
       call.help = true;
       return call;
     } else if (argument == "--no-projection") {
@@ -114,7 +168,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       call.check = true;
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
-               argument == "--misfit-limit") {
+               argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
+               argument == "--bootstrap" || argument == "--seed" || argument == "--misfit-limit") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -139,16 +194,31 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         const auto limit = MisfitLimit(*text);
         if (!limit) return bad(*text);
         call.options.misfitLimit = *limit;
+      } else if (argument == "--plot-kind") {
+        if (*text == "net") call.plotKind = PlotKind::Net;
+        else if (*text == "pt") call.plotKind = PlotKind::PAndT;
+        else if (*text == "stress") call.plotKind = PlotKind::Stress;
+        else if (*text == "mohr") call.plotKind = PlotKind::Mohr;
+        else return bad(*text);
+      } else if (argument == "--stress") {
+        call.stress = *text;
+      } else if (argument == "--method") {
+        const auto method = MethodNamed(*text);
+        if (!method) return bad(*text);
+        call.request.method = *method;
+      } else if (argument == "--bootstrap") {
+        const auto count = WholeNumber(*text);
+        if (!count || *count > MostResamples) return bad(*text);
+        call.request.resamples = static_cast<int>(*count);
+      } else if (argument == "--seed") {
+        const auto seed = WholeNumber(*text);
+        if (!seed) return bad(*text);
+        call.request.seed = *seed;
       } else {
         call.output = *text;
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      problem = "unknown option " + argument;
-      return std::nullopt;
-    } else if (call.input.empty()) {
-      call.input = argument;
     } else {
-      problem = "more than one input file";
+      problem = "unknown option " + argument;
       return std::nullopt;
     }
   }
@@ -156,27 +226,82 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     problem = "no input file";
     return std::nullopt;
   }
-  // Without a picture or a check the table goes to standard output by default.
-  if (!call.plot && !call.check && !call.output) call.output = "-";
+  // Without a picture, a report or a check the table goes to standard output by default.
+  if (!call.plot && !call.stress && !call.check && !call.output) call.output = "-";
+  if (call.output && call.stress && *call.output == "-" && *call.stress == "-") {
+    problem = "the table and the stress report cannot both go to standard output";
+    return std::nullopt;
+  }
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
 }
 
-// Writes the grid to the output that the invocation names; false after a message on failure.
-bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
-  const bool toStandardOutput = *call.output == "-";
-  const OutputFormat format =
-      call.format.value_or(toStandardOutput ? OutputFormat::TextTable : FormatForFileName(*call.output));
-  const std::string bytes = FormatGrid(document.Grid(), format);
-  if (toStandardOutput) {
+// The shared writers name a file by the part of its path after the last '/';
+// the converter names it as it was given, so a script's messages say which
+// of its files failed.
+std::string NamedAsGiven(const std::string& message, const std::string& path) {
+  const std::string byName = "Cannot write the file " + FileNameOf(path);
+  if (message.rfind(byName, 0) != 0) return message;
+  return "Cannot write the file " + path + message.substr(byName.size());
+}
+
+// Writes bytes to a file atomically, or to standard output for "-"; false after a message on failure.
+bool WriteOutput(const std::string& target, const std::string& bytes, std::ostream& out, std::ostream& err) {
+  if (target == "-") {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) err << "Cannot write the standard output\n";
     return static_cast<bool>(out);
   }
   std::string error;
-  if (!WriteFileAtomically(*call.output, bytes, error)) {
-    err << error << '\n';
+  if (!WriteFileAtomically(target, bytes, error)) {
+    err << NamedAsGiven(error, target) << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Writes the grid to the output that the invocation names.
+bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
+  const OutputFormat format =
+      call.format.value_or(*call.output == "-" ? OutputFormat::TextTable : FormatForFileName(*call.output));
+  return WriteOutput(*call.output, FormatGrid(document.Grid(), format), out, err);
+}
+
+bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot && call.plotKind != PlotKind::Net); }
+
+// The figure that --plot draws, by its kind.
+DrawingFunction Figure(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis) {
+  if (call.plotKind == PlotKind::Mohr) {
+    return [figure = BuildMohrFigure(analysis)](StereonetCanvas& canvas, double width, double height) {
+      DrawMohr(figure, {}, MohrFrame::Fit(width, height), canvas);
+    };
+  }
+  if (call.plotKind == PlotKind::Net) {
+    return [picture = StereonetPicture(document.Records(), document.FaultCount(), call.stereonet)](
+               StereonetCanvas& canvas, double width, double height) {
+      DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
+    };
+  }
+  AnalysisNetOptions options;
+  options.settings = call.stereonet;
+  const bool pt = call.plotKind == PlotKind::PAndT;
+  options.ptAxes = pt;
+  options.stress = !pt;
+  if (pt) options.contours = {ContourData::PAxes, ContourData::TAxes};
+  return [net = BuildAnalysisNet(analysis, document.Records(), document.FaultCount(), options)](
+             StereonetCanvas& canvas, double width, double height) {
+    DrawAnalysisNet(net, {}, StereonetFrame::Fit(width, height), canvas);
+  };
+}
+
+bool WritePlot(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis,
+               std::ostream& err) {
+  const bool mohr = call.plotKind == PlotKind::Mohr;
+  const QSize size = mohr ? QSize(MohrExportWidth, MohrExportHeight) : ExportedStereonetSize;
+  std::string error;
+  if (!ExportDrawing(*call.plot, size, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet", error)) {
+    err << NamedAsGiven(error, *call.plot) << '\n';
     return false;
   }
   return true;
@@ -185,9 +310,9 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
 // An output that names the input file would replace the field notations.
 bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
   const std::string input = call.input == "-" ? "/dev/stdin" : call.input;
-  for (const std::optional<std::string>& output : {call.output, call.plot}) {
+  for (const std::optional<std::string>& output : {call.output, call.plot, call.stress}) {
     if (!output || *output == "-" || !IsSameFile(input, *output)) continue;
-    err << "Cannot write the file " << FileNameOf(*output) << ": it is the input file\n";
+    err << "Cannot write the file " << *output << ": it is the input file\n";
     return true;
   }
   return false;
@@ -210,7 +335,7 @@ void PrintProblems(const ProblemList& problems, const std::string& input, std::o
 void SummarizeProblems(const ProblemList& problems, const std::string& input, std::ostream& err) {
   const int errors = problems.RecordsWith(Severity::Error), warnings = problems.RecordsWith(Severity::Warning);
   if (errors == 0 && warnings == 0) return;
-  err << (input == "-" ? "<stdin>" : FileNameOf(input)) << ": " << errors << (errors == 1 ? " record" : " records")
+  err << (input == "-" ? "<stdin>" : input) << ": " << errors << (errors == 1 ? " record" : " records")
       << " with errors, " << warnings << (warnings == 1 ? " record" : " records")
       << " with warnings; kelvane-convert --check lists them\n";
 }
@@ -230,21 +355,28 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   if (RefuseInputAsOutput(*call, err)) return 1;
   FaultDocument document;
-  const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
+  // "-" is the standard input as the program was given it, read from where it stands.
+  InputText input =
+      call->input == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(call->input, MaximumLines);
+  const LoadOutcome outcome = document.Load(std::move(input), call->input, call->options);
   if (!outcome.Loaded()) {
-    err << outcome.message << (outcome.reason.empty() ? "" : ": " + outcome.reason) << '\n';
+    err << outcome.message << '\n';
     return 1;
   }
   if (call->check) PrintProblems(document.Problems(), call->input, out, err);
   if (call->output && !WriteTable(document, *call, out, err)) return 1;
-  if (call->plot) {
-    const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
-    std::string error;
-    if (!ExportStereonet(*call->plot, picture, ExportedStereonetSize, error)) {
-      err << error << '\n';
-      return 1;
-    }
+  StressAnalysis analysis;
+  if (NeedsAnalysis(*call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call->request);
+  const bool needsSolution = call->stress || (call->plot && (call->plotKind == PlotKind::Stress ||
+                                                             call->plotKind == PlotKind::Mohr));
+  // The report says why there is no stress as well as any message could, so
+  // it is written before the failure is reported.
+  if (call->stress && !WriteOutput(*call->stress, StressReportFor(*call->stress, analysis), out, err)) return 1;
+  if (needsSolution && !analysis.solution) {
+    err << "Cannot invert the stress: " << analysis.problem << '\n';
+    return 1;
   }
+  if (call->plot && !WritePlot(*call, document, analysis, err)) return 1;
   if (call->check) return document.Problems().Count(Severity::Error) > 0 ? 1 : 0;
   SummarizeProblems(document.Problems(), call->input, err);
   return 0;

@@ -1,63 +1,98 @@
 #include "document/FaultDocument.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "conversion/ConversionPass.h"
-#include "files/FileReading.h"
 #include "presentation/ShowRecords.h"
 #include "records/SplitLines.h"
+#include "files/FileReading.h"
 #include "records/TextLines.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 namespace kelvane {
+
+namespace {
+LoadOutcome TooManyData() { return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data."}; }
+LoadOutcome CannotOpen(const std::string& name, const std::string& reason) {
+  return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + name + ": " + reason};
+}
+}  // namespace
 
 FaultDocument::FaultDocument() : records_(20) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
   if (progress) progress(1);
-  bool endsAtNul = false;
-  auto content = ReadTextFile(path, MaximumLines, &endsAtNul);
-  if (!content) {
-    const std::string reason = std::strerror(errno);
-    if (progress) progress(0);
-    return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + FileNameOf(path), reason};
-  }
-  return Run(std::move(*content), endsAtNul, FileNameOf(path), options, progress, false);
+  const std::string name = FileNameOf(path);
+  return Guarded(name, progress, [&] { return LoadRead(ReadTextFile(path, MaximumLines), name, options, progress); });
+}
+
+LoadOutcome FaultDocument::Load(InputText input, const std::string& name, const Options& options,
+                                const ProgressCallback& progress) {
+  if (progress) progress(1);
+  return Guarded(name, progress, [&] { return LoadRead(std::move(input), name, options, progress); });
 }
 
 LoadOutcome FaultDocument::LoadText(std::string_view text, const std::string& name, const Options& options,
                                     const ProgressCallback& progress) {
   if (progress) progress(1);
-  const std::size_t nul = text.find('\0');
-  return Run(std::string(text.substr(0, nul)), nul != std::string_view::npos, name, options, progress, true);
+  return Guarded(name, progress, [&] {
+    const std::size_t nul = text.find('\0');
+    InputText input{InputText::Outcome::Read, std::string(text.substr(0, nul)), 0, nul != std::string_view::npos};
+    return LoadRead(std::move(input), name, options, progress, true);
+  });
 }
 
-LoadOutcome FaultDocument::Run(std::string text, bool endsAtNul, const std::string& name, const Options& options,
-                               const ProgressCallback& progress, bool limitAsProblem) {
+LoadOutcome FaultDocument::Guarded(const std::string& name, const ProgressCallback& progress,
+                                   const std::function<LoadOutcome()>& load) {
+  try {
+    return load();
+  } catch (const std::exception& failure) {
+    if (progress) progress(0);
+    const std::string reason =
+        dynamic_cast<const std::bad_alloc*>(&failure) ? std::strerror(ENOMEM) : failure.what();
+    return CannotOpen(name, reason);
+  }
+}
+
+LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, const Options& options,
+                                    const ProgressCallback& progress, bool limitAsProblem) {
   auto report = [&](int position) {
     if (progress) progress(position);
   };
-  loadedLines_ = SplitIntoLines(text);
+  if (input.outcome == InputText::Outcome::CannotOpen) {
+    report(0);
+    return CannotOpen(name, std::strerror(input.error));
+  }
+  if (input.outcome == InputText::Outcome::TooLarge) return TooManyData();
+  loadedLines_ = SplitIntoLines(input.text);
   if (loadedLines_.size() > static_cast<std::size_t>(MaximumLines)) {
     if (limitAsProblem) problems_ = LineLimitProblems(loadedLines_.size());
-    return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data.", ""};
+    return TooManyData();
   }
 
-  report(2);
-  faultCount_ = SplitLines(loadedLines_, records_);
-  grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
-  faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
-  report(3);
-  ConvertRecords(records_, faultCount_, options, &report_);
-  report(4);
-  ShowRecords(records_, faultCount_, options, grid_);
-  problems_ = FindProblems(loadedLines_, records_, faultCount_, report_, options);
-  report(0);
-  loadedFileName_ = name;
-  loadedText_ = std::move(text);
-  loadedTextEndsAtNul_ = endsAtNul;
-  loadedLines_.clear();
-  loadedLines_.shrink_to_fit();
+  try {
+    report(2);
+    faultCount_ = SplitLines(loadedLines_, records_);
+    grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
+    faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
+    report(3);
+    ConvertRecords(records_, faultCount_, options, &report_);
+    report(4);
+    ShowRecords(records_, faultCount_, options, grid_);
+    problems_ = FindProblems(loadedLines_, records_, faultCount_, report_, options);
+    report(0);
+    loadedFileName_ = name;
+    loadedText_ = std::move(input.text);
+    loadedTextEndsAtNul_ = input.endedAtNul;
+    loadedLines_.clear();
+    loadedLines_.shrink_to_fit();
+  } catch (...) {
+    // Memory ran short part way: a half-built table must not be shown or
+    // saved, so the document goes back to its state at start-up.
+    *this = FaultDocument();
+    throw;
+  }
   return {};
 }
 

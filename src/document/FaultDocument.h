@@ -1,9 +1,8 @@
 #pragma once
 // The state of one program run and the load sequence over it: the record
 // table, the record count, the lines of the file being loaded, the result
-// grid, the texts of the two status panels and the problem list. The
-// desktop program owns one; the converter makes one per run. Options are
-// passed in with every call.
+// grid, the texts of the two status panels and the problem list. The desktop program owns one;
+// the converter makes one per run. Options are passed in with every call.
 
 #include <functional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "document/Problems.h"
+#include "files/FileReading.h"
 #include "presentation/ResultGrid.h"
 #include "records/Options.h"
 #include "records/Tdata.h"
@@ -24,7 +24,6 @@ struct LoadOutcome {
   enum class Kind { Loaded, CannotOpen, TooManyLines };
   Kind kind = Kind::Loaded;
   std::string message;  // what to show the user; empty when loaded
-  std::string reason;   // the system's reason a file could not be opened ("Is a directory")
   bool Loaded() const { return kind == Kind::Loaded; }
 };
 
@@ -36,11 +35,17 @@ class FaultDocument {
  public:
   FaultDocument();
 
-  // Reads the file, refuses one that cannot be opened ("Cannot open the file
-  // NAME", progress back to 0) or holds more than MaximumLines lines ("The
-  // data file contains too many data.", progress stays at 1), then splits,
-  // converts, displays and finds the problems. A refused load changes nothing else.
+  // Reads the file, refuses one that cannot be opened or read ("Cannot open
+  // the file NAME: REASON", progress back to 0) or holds more than
+  // MaximumLines lines or MaximumInputBytes bytes ("The data file contains
+  // too many data.", progress stays at 1), then splits, converts, displays
+  // and finds the problems. NAME is the part of the path after its last '/'.
+  // A refused load changes nothing else.
   LoadOutcome Load(const std::string& path, const Options& options, const ProgressCallback& progress = {});
+  // The same load of an input the caller has read, named `name` in the
+  // messages and in status panel 0.
+  LoadOutcome Load(InputText input, const std::string& name, const Options& options,
+                   const ProgressCallback& progress = {});
 
   // The same load sequence on a text held in memory (the source view's),
   // reading no file; `name` is what status panel 0 shows. A text over the
@@ -58,7 +63,6 @@ class FaultDocument {
   const ResultGrid& Grid() const { return grid_; }
   const RecordTable& Records() const { return records_; }
   int FaultCount() const { return faultCount_; }
-  const ProblemList& Problems() const { return problems_; }
   // Empty after every completed load; a refused load's lines (as far as
   // they were read) stay until the next load.
   const std::vector<std::string>& LoadedLines() const { return loadedLines_; }
@@ -66,6 +70,7 @@ class FaultDocument {
   const std::string& LoadedFileName() const { return loadedFileName_; }
   // Status panel 1: "Number of Fault = " and, after a load, the count.
   const std::string& FaultCountText() const { return faultCountText_; }
+  const ProblemList& Problems() const { return problems_; }
   // The bytes of the last completed load as read: up to a NUL, which ends
   // the text, and with a byte-order mark if the file began with one.
   const std::string& LoadedText() const { return loadedText_; }
@@ -73,9 +78,14 @@ class FaultDocument {
   bool LoadedTextEndsAtNul() const { return loadedTextEndsAtNul_; }
 
  private:
-  // Steps 3 to 9 of the load sequence on lines already read.
-  LoadOutcome Run(std::string text, bool endsAtNul, const std::string& name, const Options& options,
-                  const ProgressCallback& progress, bool limitAsProblem);
+  // Runs a load; a failure that escapes it (memory running short) refuses
+  // the load with the file's name and the reason.
+  LoadOutcome Guarded(const std::string& name, const ProgressCallback& progress,
+                      const std::function<LoadOutcome()>& load);
+  // The load from progress 1 on.
+  // With `limitAsProblem` a text over the line limit also makes the problem list name the limit.
+  LoadOutcome LoadRead(InputText input, const std::string& name, const Options& options, const ProgressCallback& progress,
+                       bool limitAsProblem = false);
 
   RecordTable records_;
   int faultCount_ = 0;

@@ -25,6 +25,7 @@ class FakeDialogs : public UserDialogs {
   std::deque<bool> recoverAnswers;
   std::deque<std::optional<double>> misfitLimitAnswers;
   std::deque<QString> findAnswers;
+  std::deque<QString> resultsAnswers;
   QStringList messages;
   QStringList errors;
   QStringList questions;  // every question asked, in order, with what it named
@@ -32,6 +33,7 @@ class FakeDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override { return Next(openAnswers); }
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
   std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
+  std::optional<QString> ChooseFileToExportResults() override { return Next(resultsAnswers); }
   void ShowMessage(const QString& message) override { messages << message; }
   void ShowError(const QString& message) override { errors << message; }
   std::optional<QString> ChooseFieldBookToSave() override { return Next(fieldBookAnswers); }

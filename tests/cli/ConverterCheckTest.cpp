@@ -46,7 +46,7 @@ TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
            warned + ":3:1: note: the same plane, striae and sense as line 2 [duplicate-record]\n",
        warned + ": 0 errors, 1 warning, 1 note\n"},
       {{"--check", clean}, 0, "", clean + ": 0 errors, 0 warnings, 0 notes\n"},
-      {{"--check", folder / "missing.txt"}, 1, "", "Cannot open the file missing.txt: No such file or directory\n"},
+      {{"--check", folder / "missing.txt"}, 1, "", "Cannot open the file " + folder / "missing.txt" + ": No such file or directory\n"},
       {{"--check", "--misfit-limit", "-1", clean}, 2, "", ""},
       {{"--check", "--misfit-limit", "ten", clean}, 2, "", ""},
       {{"--check", "--misfit-limit"}, 2, "", ""},
@@ -90,7 +90,7 @@ TEST(ConverterCheck, APlainConversionSaysHowManyRecordsHaveProblems) {
   EXPECT_EQ(run.status, 0);
   RunConverter({"--check", "-o", folder / "checked.txt", folder / "book.txt"});
   EXPECT_EQ(run.out, ReadBytes(folder / "checked.txt"));
-  EXPECT_EQ(run.err, "book.txt: 1 record with errors, 1 record with warnings; kelvane-convert --check lists them\n");
+  EXPECT_EQ(run.err, folder / "book.txt" + ": 1 record with errors, 1 record with warnings; kelvane-convert --check lists them\n");
   WriteBytes(folder / "clean.txt", "NS60E R80N N\nNS60E R80N N\n");  // a note alone is no news
   EXPECT_EQ(RunConverter({folder / "clean.txt"}).err, "");
 }
@@ -110,8 +110,7 @@ TEST(ConverterCheck, RefusesAnOutputThatIsItsInput) {
           std::vector<std::string>{"--plot", output, folder / "book.txt"}}) {
       const ConverterRun run = RunConverter(arguments);
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "Cannot write the file " + std::filesystem::path(output).filename().string() +
-                             ": it is the input file\n");
+      EXPECT_EQ(run.err, "Cannot write the file " + output + ": it is the input file\n");
     }
     const ConverterRun fromStandardInput = RunConverter({"-o", output, "-"}, {folder / "book.txt", ""});
     EXPECT_EQ(fromStandardInput.status, 1);
@@ -136,7 +135,7 @@ TEST(ConverterCheck, AFileTheUserMayNotReadIsNamedWithTheReason) {
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   ::pclose(pipe);
-  EXPECT_EQ(output, "Cannot open the file secret.txt: Permission denied\nstatus 1\n");
+  EXPECT_EQ(output, "Cannot open the file " + folder / "secret.txt" + ": Permission denied\nstatus 1\n");
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST_F(StereonetWindowTest, HiddenAtStartShownFromTheViewMenuAndTheToolButton) {
   const QList<QAction*> menus = window->menuBar()->actions();
   ASSERT_EQ(menus.size(), 5);
   EXPECT_EQ(Texts(menus[2]->menu()),
-            QStringList({"&Stereonet", "S&ource", "&Problems", "", "Equal-&Area (Schmidt)", "Equal-An&gle (Wulff)", "",
-                         "10° &Net"}));
+            QStringList({"&Stereonet", "&Analysis", "S&ource", "&Problems", "", "Equal-&Area (Schmidt)",
+                         "Equal-An&gle (Wulff)", "", "10° &Net"}));
   EXPECT_TRUE(window->EqualArea1->isChecked());
   EXPECT_TRUE(window->Net1->isChecked());
   EXPECT_FALSE(window->ViewStereonet1->icon().pixmap(16).isNull());
@@ -111,7 +111,7 @@ TEST_F(StereonetViewTest, FollowsEveryLoadAndKeepsItsPictureOnARefusedOne) {
   EXPECT_EQ(Picture().PlaneCount(), 1);
 
   window->LoadFile(folder.filePath("missing.txt"));
-  EXPECT_EQ(dialogs->messages, QStringList({"Cannot open the file missing.txt"}));
+  EXPECT_EQ(dialogs->messages, QStringList({"Cannot open the file missing.txt: No such file or directory"}));
   EXPECT_EQ(Picture().Records().size(), 2u);
 }
 
