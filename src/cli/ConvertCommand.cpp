@@ -5,10 +5,11 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/PngModuleLoader.h"
+#include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
 #include "presentation/OutputFormats.h"
-#include "document/FaultDocument.h"
-#include "stereonet/raster/StereonetRaster.h"
+#include "stereonet/StereonetExport.h"
 
 namespace kelvane {
 
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n";
+    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n"
+    "       kelvane-convert --help | --version\n";
 
 constexpr const char* Help =
     "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
@@ -38,6 +40,8 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
+    "  --help, -h               this text\n"
+    "  --version                the program's name and version\n"
     "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
 
 struct Invocation {
@@ -47,7 +51,8 @@ struct Invocation {
   std::optional<std::string> output;  // "-" is standard output
   std::optional<std::string> plot;
   StereonetSettings stereonet;
-  bool help = false;  // --help or -h: nothing else is done
+  bool help = false;     // --help or -h: nothing else is done
+  bool version = false;  // --version: nothing else is done
 };
 
 // The decimal separator of the environment's LC_NUMERIC, '.' when it is not
@@ -83,6 +88,9 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     };
     if (argument == "--help" || argument == "-h") {
       call.help = true;
+      return call;
+    } else if (argument == "--version") {
+      call.version = true;
       return call;
     } else if (argument == "--no-projection") {
       call.options.projectStriae = false;
@@ -168,6 +176,10 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     out << Usage << Help;
     return 0;
   }
+  if (call->version) {
+    out << "kelvane-convert " KELVANE_VERSION "\n";
+    return 0;
+  }
   FaultDocument document;
   const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
   if (!outcome.Loaded()) {
@@ -178,7 +190,8 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
   if (call->plot) {
     const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
     std::string error;
-    if (!ExportStereonet(*call->plot, picture, ExportedStereonetSize, error)) {
+    if (!ExportStereonet(*call->plot, picture, ExportedStereonetSide, ExportedStereonetSide, ModulePngEncoder(),
+                         error)) {
       err << error << '\n';
       return 1;
     }

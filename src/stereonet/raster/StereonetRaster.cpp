@@ -6,13 +6,8 @@
 #include <QPointF>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cctype>
-
 #include <optional>
 
-#include "files/AtomicFile.h"
-#include "files/FileReading.h"
-#include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/HairlineRaster.h"
 
 namespace kelvane {
@@ -88,14 +83,6 @@ class PainterCanvas : public StereonetCanvas {
 // The largest picture we render: 16384 x 16384 pixels of 4 bytes is 1 GiB.
 constexpr int MaximumSide = 16384;
 
-std::string LowerExtension(const std::string& path) {
-  const std::string name = FileNameOf(path);
-  const auto dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
 }  // namespace
 
 void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
@@ -128,30 +115,6 @@ bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string
   if (!image.save(&buffer, "PNG")) return false;
   bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
   return true;
-}
-
-bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
-  std::string bytes;
-  if (!EncodeStereonetPng(picture, size, bytes)) {
-    error = "Cannot write the file " + FileNameOf(path) + ": the picture cannot be drawn at " +
-            std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
-    return false;
-  }
-  return WriteFileAtomically(path, bytes, error);
-}
-
-bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
-  const std::string extension = LowerExtension(path);
-  if (extension == ".png") return WriteStereonetPng(path, picture, size, error);
-  if (extension == ".svg") {
-    if (size.isEmpty()) {
-      error = "Cannot write the file " + FileNameOf(path) + ": the picture has no size";
-      return false;
-    }
-    return WriteStereonetSvg(path, picture, size.width(), size.height(), error);
-  }
-  error = "Cannot write the file " + FileNameOf(path) + ": the stereonet is written as .svg or .png";
-  return false;
 }
 
 }  // namespace kelvane

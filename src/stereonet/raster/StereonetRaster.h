@@ -1,8 +1,8 @@
 #pragma once
 // The stereonet painted with Qt: onto a widget's painter, into an image, or
-// into a PNG file. Needs only Qt's Gui module and no QGuiApplication (the
-// picture holds no text: the north mark's letter is drawn as lines), so the
-// converter can write PNG headless.
+// into PNG bytes. Needs only Qt's Gui module and no QGuiApplication (the
+// picture holds no text: the north mark's letter is drawn as lines), so it
+// draws on any thread and headless: the converter's PNG module is made of it.
 
 #include <QImage>
 #include <QPainter>
@@ -10,11 +10,12 @@
 #include <string>
 
 #include "stereonet/StereonetDrawing.h"
+#include "stereonet/StereonetExport.h"
 
 namespace kelvane {
 
 // The size of an exported picture, from the window and the converter alike.
-inline constexpr QSize ExportedStereonetSize{800, 800};
+inline constexpr QSize ExportedStereonetSize{ExportedStereonetSide, ExportedStereonetSide};
 
 // Paints one layer of the picture with antialiasing. A view caches the base
 // layer in a pixmap (redrawn on a new picture or a resize) and paints the
@@ -29,13 +30,11 @@ QImage RenderStereonet(const StereonetPicture& picture, QSize size);
 // The rendered picture as PNG bytes; false when it cannot be rendered or encoded.
 bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes);
 
-// Writes the PNG to `path` atomically; on failure the target is untouched
-// and `error` names the file and the reason.
-bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error);
-
-// Chooses the format by the extension of `path`, ".svg" or ".png" in any
-// case, and writes the picture of the given size. Any other name is refused
-// with an error naming the file.
-bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error);
+// The picture exported as ExportStereonet does, with the PNG drawn here.
+inline bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+  const PngEncoder drawHere = [](const StereonetPicture& shown, int width, int height, std::string& bytes,
+                                 std::string&) { return EncodeStereonetPng(shown, QSize(width, height), bytes); };
+  return ExportStereonet(path, picture, size.width(), size.height(), drawHere, error);
+}
 
 }  // namespace kelvane

@@ -1,0 +1,45 @@
+#include "stereonet/StereonetExport.h"
+
+#include "conversion/Letters.h"
+#include "files/AtomicFile.h"
+#include "files/FileReading.h"
+#include "stereonet/StereonetSvg.h"
+
+namespace kelvane {
+
+namespace {
+
+std::string UpperExtension(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : UpperCase(std::string_view(name).substr(dot));
+}
+
+}  // namespace
+
+bool ExportStereonet(const std::string& path, const StereonetPicture& picture, int width, int height,
+                     const PngEncoder& encodePng, std::string& error) {
+  const std::string extension = UpperExtension(path);
+  const std::string failure = "Cannot write the file " + FileNameOf(path) + ": ";
+  if (extension == ".PNG") {
+    std::string bytes, reason;
+    if (!encodePng(picture, width, height, bytes, reason)) {
+      error = failure + (reason.empty() ? "the picture cannot be drawn at " + std::to_string(width) + " x " +
+                                              std::to_string(height) + " pixels"
+                                        : reason);
+      return false;
+    }
+    return WriteFileAtomically(path, bytes, error);
+  }
+  if (extension == ".SVG") {
+    if (width <= 0 || height <= 0) {
+      error = failure + "the picture has no size";
+      return false;
+    }
+    return WriteStereonetSvg(path, picture, width, height, error);
+  }
+  error = failure + "the stereonet is written as .svg or .png";
+  return false;
+}
+
+}  // namespace kelvane
