@@ -84,13 +84,28 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
   }
 }
 
-TEST(ConverterFailure, HelpGoesToStandardOutput) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"in.txt", "-h"}}) {
-    const ConverterRun run = RunConverter(arguments);
+TEST(ConverterFailure, HelpAndVersionGoToStandardOutputAndDoNothingElse) {
+  ScratchFolder folder;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string start;
+  } cases[] = {
+      {{"--help"}, "usage: kelvane-convert"},
+      {{"in.txt", "-h"}, "usage: kelvane-convert"},
+      {{"--version"}, "kelvane-convert " KELVANE_VERSION "\n"},
+      {{"-o", folder / "out.txt", "--version", "in.txt"}, "kelvane-convert " KELVANE_VERSION "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    const ConverterRun run = RunConverter(c.arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("usage: kelvane-convert", 0), 0u);
+    EXPECT_EQ(run.out.rfind(c.start, 0), 0u) << run.out;
   }
+  EXPECT_EQ(RunConverter({"--version"}).out, "kelvane-convert " KELVANE_VERSION "\n");
+  EXPECT_TRUE(folder.Entries().empty());
+  // Where a value stands, --version is that value: here the output's name.
+  ExpectFailure(RunConverter({"-o", "--version", folder / "missing.txt"}), 1, "Cannot open the file missing.txt\n");
 }
 
 TEST(ConverterFailure, OutputThatCannotBeWrittenIsNamedWithTheReason) {

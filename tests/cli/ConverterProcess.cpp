@@ -38,14 +38,17 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams) {
+std::string BuiltConverter() { return KELVANE_CONVERT; }
+
+ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams, const Launch& launch) {
   ScratchFolder capture;
   const std::string outPath = streams.out.empty() ? capture / "stdout" : streams.out;
   const std::string errPath = capture / "stderr";
 
-  std::vector<std::string> argv{KELVANE_CONVERT};
+  std::vector<std::string> argv{launch.program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = ConverterEnvironment();
+  environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
   std::vector<char*> argvPointers = PointersTo(argv);
   std::vector<char*> environmentPointers = PointersTo(environment);
 

@@ -7,6 +7,9 @@
 
 namespace kelvane::testing {
 
+// The converter of this build.
+std::string BuiltConverter();
+
 struct ConverterRun {
   int status = -1;  // the exit status, -1 when the program did not exit normally
   std::string out;  // everything written to standard output
@@ -18,9 +21,16 @@ struct Streams {
   std::string out;               // file taking standard output; empty: captured
 };
 
+// How the process starts, where a test needs something else.
+struct Launch {
+  std::string program = BuiltConverter();  // a copy of the converter elsewhere
+  std::vector<std::string> environment;     // variables added, NAME=VALUE
+};
+
 // Runs the converter with `arguments` in the C locale, so the decimal
 // separator is the full stop unless the arguments say otherwise.
-ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
+ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {},
+                          const Launch& launch = {});
 
 // A fixture file under tests/data.
 std::string DataPath(const std::string& relative);
