@@ -107,8 +107,8 @@ void TFormMain::CreateActions() {
   Net1->setCheckable(true);
   Net1->setChecked(true);
   // The picture's settings apply at once; what it shows of the records follows the next load.
-  connect(Net1, &QAction::toggled, this, &TFormMain::ShowStereonet);
-  connect(projection, &QActionGroup::triggered, this, &TFormMain::ShowStereonet);
+  connect(Net1, &QAction::toggled, this, &TFormMain::StereonetSettingsClick);
+  connect(projection, &QActionGroup::triggered, this, &TFormMain::StereonetSettingsClick);
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
                               {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
@@ -184,7 +184,7 @@ void TFormMain::CreateCentralArea() {
   // A reset clears the selection without telling.
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
   connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
-  connect(this, &TFormMain::DocumentChanged, this, &TFormMain::ShowStereonet);
+  connect(this, &TFormMain::DocumentChanged, stereonet_, &StereonetView::DocumentChanged);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -241,10 +241,9 @@ void TFormMain::ExportStereonet1Click() {
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ShowStereonet() {
+void TFormMain::StereonetSettingsClick() {
   const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
-  stereonet_->Reload({projection, Net1->isChecked()});
-  GridSelectionChanged();
+  stereonet_->SetSettings({projection, Net1->isChecked()});
 }
 
 void TFormMain::GridSelectionChanged() {

@@ -94,8 +94,8 @@ class TFormMain : public QMainWindow {
   // The five option items: their group has moved the mark; show the records again.
   void OptionClick();
   void FilesDropped(const QList<QUrl>& urls);
-  // The stereonet of the loaded records under the View menu's projection and net marks.
-  void ShowStereonet();
+  // The View menu's projection and net marks apply to the stereonet at once.
+  void StereonetSettingsClick();
   void GridSelectionChanged();
 
   std::unique_ptr<UserDialogs> dialogs_;

@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-FaultDocument::FaultDocument() : records_(20) {}
+FaultDocument::FaultDocument() : records_(std::make_shared<RecordTable>(20)) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
   auto report = [&](int position) {
@@ -27,13 +27,14 @@ LoadOutcome FaultDocument::Load(const std::string& path, const Options& options,
     return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data."};
 
   report(2);
-  faultCount_ = SplitLines(loadedLines_, records_);
+  if (records_.use_count() > 1) records_ = std::make_shared<RecordTable>();
+  faultCount_ = SplitLines(loadedLines_, *records_);
   grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
   faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
   report(3);
-  ConvertRecords(records_, faultCount_, options);
+  ConvertRecords(*records_, faultCount_, options);
   report(4);
-  ShowRecords(records_, faultCount_, options, grid_);
+  ShowRecords(*records_, faultCount_, options, grid_);
   report(0);
   loadedFileName_ = name;
   loadedLines_.clear();
@@ -41,6 +42,6 @@ LoadOutcome FaultDocument::Load(const std::string& path, const Options& options,
   return {};
 }
 
-void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(records_, faultCount_, options, grid_); }
+void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*records_, faultCount_, options, grid_); }
 
 }  // namespace kelvane

@@ -27,8 +27,11 @@ QImage* HairlineTarget(QPainter& painter) {
 
 class PainterCanvas : public StereonetCanvas {
  public:
-  explicit PainterCanvas(QPainter& painter)
-      : painter_(painter), hairlineTarget_(HairlineTarget(painter)), toDevice_(painter.deviceTransform()) {}
+  PainterCanvas(QPainter& painter, const std::atomic<bool>* stop)
+      : painter_(painter),
+        stop_(stop),
+        hairlineTarget_(HairlineTarget(painter)),
+        toDevice_(painter.deviceTransform()) {}
 
   void BeginRole(StereonetRole, const StereonetPaint& paint) override {
     const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
@@ -41,6 +44,7 @@ class PainterCanvas : public StereonetCanvas {
   }
 
   void Path(std::span<const PixelPoint> points, bool closed, int) override {
+    if (Stopped()) return;
     points_.resize(static_cast<qsizetype>(points.size()));
     std::transform(points.begin(), points.end(), points_.begin(), [](PixelPoint p) { return QPointF(p.x, p.y); });
     if (hairlines_) {
@@ -61,6 +65,7 @@ class PainterCanvas : public StereonetCanvas {
   // A filled circle stroked in its own colour is a disc half the pen wider,
   // which fills without a stroke in half the time.
   void Circle(PixelPoint centre, double radius, int) override {
+    if (Stopped()) return;
     if (discPadding_ < 0) {
       painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
       return;
@@ -71,7 +76,10 @@ class PainterCanvas : public StereonetCanvas {
   }
 
  private:
+  bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
   QPainter& painter_;
+  const std::atomic<bool>* stop_;
   QImage* hairlineTarget_;
   QTransform toDevice_;
   std::optional<HairlineRaster> hairlines_;  // for the role's strokes when they are hairlines
@@ -86,10 +94,10 @@ constexpr int MaximumSide = 16384;
 }  // namespace
 
 void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
-                    StereonetLayer layer) {
+                    StereonetLayer layer, const std::atomic<bool>* stop) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
-  PainterCanvas canvas(painter);
+  PainterCanvas canvas(painter, stop);
   DrawStereonet(picture, frame, layer, canvas);
   painter.restore();
 }

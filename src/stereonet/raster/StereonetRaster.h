@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <atomic>
 #include <string>
 
 #include "stereonet/StereonetDrawing.h"
@@ -18,10 +19,11 @@ namespace kelvane {
 inline constexpr QSize ExportedStereonetSize{ExportedStereonetSide, ExportedStereonetSide};
 
 // Paints one layer of the picture with antialiasing. A view caches the base
-// layer in a pixmap (redrawn on a new picture or a resize) and paints the
-// highlights over it on each paint event.
+// layer in an image (redrawn on a new picture or a resize) and paints the
+// highlights over a copy of it. Painting that a newer request has made
+// useless stops early: once `stop` is set, nothing more is drawn.
 void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
-                    StereonetLayer layer);
+                    StereonetLayer layer, const std::atomic<bool>* stop = nullptr);
 
 // Both layers on white, fitted to the size. A null image when the size is
 // empty or too large to allocate.
