@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test test-sanitize ci fuzz-ci bench clean
+.PHONY: deps build run test test-sanitize ci fuzz-ci bench package clean
 
 deps:
 	@scripts/install-dependencies.sh
@@ -32,6 +32,10 @@ ci: test test-sanitize
 # Each fuzzing harness for a bounded time (about 90 s in all), built with clang 14.
 fuzz-ci: deps
 	scripts/fuzz-ci.sh $(FUZZ_BUILD)
+
+# The Debian package of both programs: $(BUILD)/kelvane_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	bench/run-benchmarks.sh $(BUILD)
