@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/HeapSetUp.h"
 #include "cli/PngModuleLoader.h"
 #include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
@@ -180,6 +181,7 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     out << "kelvane-convert " KELVANE_VERSION "\n";
     return 0;
   }
+  SetUpHeapForOneShortRun();
   FaultDocument document;
   const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
   if (!outcome.Loaded()) {

@@ -8,7 +8,7 @@ namespace kelvane {
 // more than the conversion itself on a virtual machine, one page fault each.
 // So the heap is grown once, large blocks included, and offered to the
 // kernel for transparent huge pages; where the system does not offer them on
-// request, nothing else changes. Call it first thing in main.
+// request, nothing else changes. Call it once, before the load.
 void SetUpHeapForOneShortRun();
 
 }  // namespace kelvane

@@ -1,10 +1,8 @@
 #include <iostream>
 
 #include "cli/ConvertCommand.h"
-#include "cli/HeapSetUp.h"
 
 int main(int argc, char** argv) {
-  kelvane::SetUpHeapForOneShortRun();
   std::ios::sync_with_stdio(false);
   return kelvane::RunConvert(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -26,37 +26,36 @@ void ResultGrid::SetCells(int row, int firstColumn, std::initializer_list<std::s
   const std::size_t last = first + texts.size() - 1;
   const std::size_t start = first == 0 ? 0 : r.ends[first - 1];
   const std::size_t oldEnd = r.ends[last];
-  // Cells are mostly written up to the row's end: then nothing follows them.
-  const std::string after = r.text.substr(oldEnd);
-  std::size_t size = start + after.size();
-  for (const std::string_view cell : texts) size += cell.size();
-  r.text.resize(start);
-  r.text.reserve(size);
+  std::size_t newEnd = start;
+  for (const std::string_view cell : texts) newEnd += cell.size();
+  // The row's text made anew in one piece: the cells before, the new ones, those after.
+  std::string text(newEnd + (r.text.size() - oldEnd), '\0');
+  char* at = std::copy_n(r.text.data(), start, text.data());
   std::size_t column = first;
   for (const std::string_view cell : texts) {
-    r.text += cell;
-    r.ends[column++] = r.text.size();
+    at = std::copy(cell.begin(), cell.end(), at);
+    r.ends[column++] = static_cast<std::size_t>(at - text.data());
   }
-  const std::size_t newEnd = r.text.size();
-  r.text += after;
+  std::copy(r.text.begin() + static_cast<std::ptrdiff_t>(oldEnd), r.text.end(), at);
   for (; column < ColumnCount; ++column) r.ends[column] = r.ends[column] - oldEnd + newEnd;
+  r.text = std::move(text);
 }
 
-void ResultGrid::SetRowNumber(int row) {
+ResultGrid::Row ResultGrid::NumberedRow(int row) {
   char digits[16];
-  SetCell(0, row, std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, std::end(digits), row).ptr - digits)));
+  Row numbered;
+  numbered.text.assign(digits, std::to_chars(digits, std::end(digits), row).ptr);
+  numbered.ends.fill(numbered.text.size());
+  return numbered;
 }
 
 void ResultGrid::ResetGrid() {
-  for (int row = 1; row < RowCount(); ++row) {
-    rows_[static_cast<std::size_t>(row)] = Row{};
-    SetRowNumber(row);
-  }
+  for (int row = 1; row < RowCount(); ++row) rows_[static_cast<std::size_t>(row)] = NumberedRow(row);
 }
 
 void ResultGrid::NumberRecordRows(int lineCount, int faultCount) {
   SetRowCount(lineCount + 1);
-  for (int row = 1; row <= faultCount; ++row) SetRowNumber(row);
+  for (int row = 1; row <= faultCount; ++row) rows_[static_cast<std::size_t>(row)] = NumberedRow(row);
   for (int row = faultCount + 1; row < RowCount(); ++row) rows_[static_cast<std::size_t>(row)] = Row{};
 }
 

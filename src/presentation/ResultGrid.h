@@ -30,7 +30,7 @@ class ResultGrid {
   std::string_view Cell(int column, int row) const {
     const Row& r = rows_[static_cast<std::size_t>(row)];
     const std::size_t start = column == 0 ? 0 : r.ends[static_cast<std::size_t>(column) - 1];
-    return std::string_view(r.text).substr(start, r.ends[static_cast<std::size_t>(column)] - start);
+    return {r.text.data() + start, r.ends[static_cast<std::size_t>(column)] - start};
   }
   void SetCell(int column, int row, std::string_view text) { SetCells(row, column, {text}); }
   // Writes cells firstColumn, firstColumn + 1, ... of one row at once.
@@ -39,8 +39,9 @@ class ResultGrid {
   // Numbers data rows 1 to RowCount - 1 and empties their columns 1 to 8.
   void ResetGrid();
   // After a split of `lineCount` lines into `faultCount` records: one row per
-  // line, rows 1 to faultCount numbered, every row after them emptied, so
-  // nothing of an earlier load survives there.
+  // line, rows 1 to faultCount numbered and every other cell emptied (the
+  // display pass fills the record rows), so nothing of an earlier load
+  // survives.
   void NumberRecordRows(int lineCount, int faultCount);
   // Empties one column in every data row.
   void ClearColumn(int column);
@@ -53,8 +54,8 @@ class ResultGrid {
     std::array<std::size_t, ColumnCount> ends{};
   };
 
-  // Writes the row's number into column 0.
-  void SetRowNumber(int row);
+  // A row holding only its number.
+  static Row NumberedRow(int row);
 
   std::vector<Row> rows_;
 };
