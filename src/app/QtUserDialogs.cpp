@@ -11,6 +11,7 @@ const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.
                                  "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
 const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
 const QStringList ExportFilters = {"SVG image (*.svg)", "PNG image (*.png)"};
+const QStringList ResultsFilters = {"Text report (*.txt)", "JSON (*.json)"};
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
   if (!remembered.isEmpty()) dialog.selectFile(remembered);
@@ -25,6 +26,18 @@ void PrepareSaveDialog(QFileDialog& dialog, const QStringList& filters, const QS
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(suffix);  // Qt asks before it replaces an existing file.
+}
+
+// A save dialog where a name typed without an extension takes the chosen
+// filter's: suffixes[i] for filters[i].
+std::optional<QString> ChooseByFilter(const QStringList& filters, const QStringList& suffixes, QString& remembered,
+                                      QWidget* parent) {
+  QFileDialog dialog(parent);
+  PrepareSaveDialog(dialog, filters, suffixes.at(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(suffixes.at(std::max<qsizetype>(0, filters.indexOf(filter))));
+  });
+  return RunFileDialog(dialog, remembered);
 }
 
 QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
@@ -48,13 +61,11 @@ std::optional<QString> QtUserDialogs::ChooseFileToSave() {
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToExport() {
-  QFileDialog dialog(parent_);
-  PrepareSaveDialog(dialog, ExportFilters, "svg");
-  // A name typed without an extension takes the chosen filter's.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
-  });
-  return RunFileDialog(dialog, lastExported_);
+  return ChooseByFilter(ExportFilters, {"svg", "png"}, lastExported_, parent_);
+}
+
+std::optional<QString> QtUserDialogs::ChooseFileToExportResults() {
+  return ChooseByFilter(ResultsFilters, {"txt", "json"}, lastResults_, parent_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {

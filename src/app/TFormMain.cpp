@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/GridModel.h"
 #include "app/HeaderPanel.h"
@@ -100,6 +101,8 @@ void TFormMain::CreateActions() {
   connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
   ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
   ViewStereonet1->setCheckable(true);
+  ViewAnalysis1 = new QAction("&Analysis", this);
+  ViewAnalysis1->setCheckable(true);
   auto* projection = new QActionGroup(this);
   EqualArea1 = RadioItem(projection, "EqualArea1", "Equal-&Area (Schmidt)", true);
   EqualAngle1 = RadioItem(projection, "EqualAngle1", "Equal-An&gle (Wulff)", false);
@@ -111,7 +114,8 @@ void TFormMain::CreateActions() {
   connect(projection, &QActionGroup::triggered, this, &TFormMain::StereonetSettingsClick);
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
-                              {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
+                              {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"},
+                              {ViewAnalysis1, "ViewAnalysis1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 
@@ -128,6 +132,7 @@ void TFormMain::CreateMenus() {
 
   QMenu* View1 = menuBar()->addMenu("&View");
   View1->addAction(ViewStereonet1);
+  View1->addAction(ViewAnalysis1);
   View1->addSeparator();
   View1->addActions({EqualArea1, EqualAngle1});
   View1->addSeparator();
@@ -174,6 +179,9 @@ void TFormMain::CreateCentralArea() {
   stereonet_ = new StereonetView(document_, centralArea_);
   stereonet_->hide();
   centralArea_->addWidget(stereonet_);
+  analysis_ = new AnalysisPanel(document_, *dialogs_, centralArea_);
+  analysis_->hide();
+  centralArea_->addWidget(analysis_);
   centralArea_->setStretchFactor(0, 1);
   column->addWidget(centralArea_, 1);
   setCentralWidget(client);
@@ -185,6 +193,9 @@ void TFormMain::CreateCentralArea() {
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
   connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
   connect(this, &TFormMain::DocumentChanged, stereonet_, &StereonetView::DocumentChanged);
+  connect(ViewAnalysis1, &QAction::toggled, analysis_, &QWidget::setVisible);
+  connect(analysis_, &AnalysisPanel::RecordChosen, this, &TFormMain::SelectRecord);
+  connect(this, &TFormMain::DocumentChanged, analysis_, &AnalysisPanel::DocumentChanged);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -244,10 +255,13 @@ void TFormMain::ExportStereonet1Click() {
 void TFormMain::StereonetSettingsClick() {
   const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->SetSettings({projection, Net1->isChecked()});
+  analysis_->SetNetSettings({projection, Net1->isChecked()});
 }
 
 void TFormMain::GridSelectionChanged() {
-  stereonet_->SetHighlighted(SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount()));
+  const std::set<int> selected = SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount());
+  stereonet_->SetHighlighted(selected);
+  analysis_->SetHighlighted(selected);
 }
 
 void TFormMain::SelectRecord(int recordNumber) {

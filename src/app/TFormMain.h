@@ -20,6 +20,7 @@ class QUrl;
 
 namespace kelvane {
 
+class AnalysisPanel;
 class GridModel;
 class HeaderPanel;
 class ResultGridView;
@@ -56,6 +57,7 @@ class TFormMain : public QMainWindow {
   // The area below the header band; further views of the data go beside the grid.
   QSplitter* CentralArea() const { return centralArea_; }
   StereonetView* Stereonet() const { return stereonet_; }
+  AnalysisPanel* Analysis() const { return analysis_; }
 
   QAction* Open1;
   QAction* Save1;
@@ -68,6 +70,7 @@ class TFormMain : public QMainWindow {
   QAction* OptionAbout;
   QAction* ExportStereonet1;
   QAction* ViewStereonet1;
+  QAction* ViewAnalysis1;
   QAction* EqualArea1;
   QAction* EqualAngle1;
   QAction* Net1;
@@ -106,6 +109,7 @@ class TFormMain : public QMainWindow {
   QSplitter* centralArea_;
   ResultGridView* StringGrid1;
   StereonetView* stereonet_;
+  AnalysisPanel* analysis_;
   StatusPanels* status_;
   TFormAbout* FormAbout;
 };

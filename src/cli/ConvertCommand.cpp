@@ -1,10 +1,14 @@
 #include "cli/ConvertCommand.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <optional>
 #include <ostream>
 
+#include "analysis/AnalysisNet.h"
+#include "analysis/MohrFigure.h"
+#include "analysis/StressReport.h"
 #include "cli/HeapSetUp.h"
 #include "cli/PngModuleLoader.h"
 #include "document/FaultDocument.h"
@@ -19,7 +23,8 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n"
+    "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
+    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] INPUT\n"
     "       kelvane-convert --help | --version\n";
 
 constexpr const char* Help =
@@ -41,9 +46,26 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
+    "  --plot-kind KIND         what --plot draws: net, the stereonet of the records (the\n"
+    "                           default); pt, the P and T axes with their density contours;\n"
+    "                           stress, the stress axes with their confidence cones and each\n"
+    "                           fault's slip coloured by its misfit; mohr, the Mohr diagram\n"
+    "  --stress REPORT          invert the faults for the stress and write the results to\n"
+    "                           REPORT: JSON for a name ending in .json, else text; - for\n"
+    "                           standard output; the table is then written only where -o names\n"
+    "  --method linear|best-fit the inversion: Michael's linear least squares, or the\n"
+    "                           best-fitting stress (the default)\n"
+    "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
+    "                           of phi (default 0: none)\n"
+    "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
     "  --help, -h               this text\n"
     "  --version                the program's name and version\n"
     "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+
+enum class PlotKind { Net, PAndT, Stress, Mohr };
+
+// The most resamples a bootstrap takes: a million of 500 faults is an hour.
+constexpr long long MostResamples = 1000000;
 
 struct Invocation {
   Options options;
@@ -51,7 +73,10 @@ struct Invocation {
   std::string input;
   std::optional<std::string> output;  // "-" is standard output
   std::optional<std::string> plot;
+  PlotKind plotKind = PlotKind::Net;
   StereonetSettings stereonet;
+  std::optional<std::string> stress;  // "-" is standard output
+  StressRequest request;
   bool help = false;     // --help or -h: nothing else is done
   bool version = false;  // --version: nothing else is done
 };
@@ -68,6 +93,14 @@ char EnvironmentDecimalSeparator() {
   }
   std::setlocale(LC_NUMERIC, saved.c_str());
   return separator;
+}
+
+// A whole number of decimal digits only that fits 64 bits.
+std::optional<unsigned long long> WholeNumber(const std::string& text) {
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 // Parses the arguments; on a usage error returns nothing and sets `problem`.
@@ -100,7 +133,9 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     } else if (argument == "--no-net") {
       call.stereonet.showNet = false;
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
-               argument == "--decimal-separator" || argument == "-o" || argument == "--plot") {
+               argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
+               argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
+               argument == "--bootstrap" || argument == "--seed") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -121,6 +156,26 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         separator = (*text)[0];
       } else if (argument == "--plot") {
         call.plot = *text;
+      } else if (argument == "--plot-kind") {
+        if (*text == "net") call.plotKind = PlotKind::Net;
+        else if (*text == "pt") call.plotKind = PlotKind::PAndT;
+        else if (*text == "stress") call.plotKind = PlotKind::Stress;
+        else if (*text == "mohr") call.plotKind = PlotKind::Mohr;
+        else return bad(*text);
+      } else if (argument == "--stress") {
+        call.stress = *text;
+      } else if (argument == "--method") {
+        const auto method = MethodNamed(*text);
+        if (!method) return bad(*text);
+        call.request.method = *method;
+      } else if (argument == "--bootstrap") {
+        const auto count = WholeNumber(*text);
+        if (!count || *count > MostResamples) return bad(*text);
+        call.request.resamples = static_cast<int>(*count);
+      } else if (argument == "--seed") {
+        const auto seed = WholeNumber(*text);
+        if (!seed) return bad(*text);
+        call.request.seed = *seed;
       } else {
         call.output = *text;
       }
@@ -138,26 +193,70 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     problem = "no input file";
     return std::nullopt;
   }
-  // Without a picture the table goes to standard output by default.
-  if (!call.plot && !call.output) call.output = "-";
+  // Without a picture or a report the table goes to standard output by default.
+  if (!call.plot && !call.stress && !call.output) call.output = "-";
+  if (call.output && call.stress && *call.output == "-" && *call.stress == "-") {
+    problem = "the table and the stress report cannot both go to standard output";
+    return std::nullopt;
+  }
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
 }
 
-// Writes the grid to the output that the invocation names; false after a message on failure.
-bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
-  const bool toStandardOutput = *call.output == "-";
-  const OutputFormat format =
-      call.format.value_or(toStandardOutput ? OutputFormat::TextTable : FormatForFileName(*call.output));
-  const std::string bytes = FormatGrid(document.Grid(), format);
-  if (toStandardOutput) {
+// Writes bytes to a file atomically, or to standard output for "-"; false after a message on failure.
+bool WriteOutput(const std::string& target, const std::string& bytes, std::ostream& out, std::ostream& err) {
+  if (target == "-") {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) err << "Cannot write the standard output\n";
     return static_cast<bool>(out);
   }
   std::string error;
-  if (!WriteFileAtomically(*call.output, bytes, error)) {
+  if (!WriteFileAtomically(target, bytes, error)) {
+    err << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Writes the grid to the output that the invocation names.
+bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
+  const OutputFormat format =
+      call.format.value_or(*call.output == "-" ? OutputFormat::TextTable : FormatForFileName(*call.output));
+  return WriteOutput(*call.output, FormatGrid(document.Grid(), format), out, err);
+}
+
+bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot && call.plotKind != PlotKind::Net); }
+
+// The figure that --plot draws, by its kind.
+DrawingFunction Figure(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis) {
+  if (call.plotKind == PlotKind::Mohr) {
+    return [figure = BuildMohrFigure(analysis)](StereonetCanvas& canvas, double width, double height) {
+      DrawMohr(figure, {}, MohrFrame::Fit(width, height), canvas);
+    };
+  }
+  if (call.plotKind == PlotKind::Net)
+    return StereonetDrawingOf(StereonetPicture(document.Records(), document.FaultCount(), call.stereonet));
+  AnalysisNetOptions options;
+  options.settings = call.stereonet;
+  const bool pt = call.plotKind == PlotKind::PAndT;
+  options.ptAxes = pt;
+  options.stress = !pt;
+  if (pt) options.contours = {ContourData::PAxes, ContourData::TAxes};
+  return [net = BuildAnalysisNet(analysis, document.Records(), document.FaultCount(), options)](
+             StereonetCanvas& canvas, double width, double height) {
+    DrawAnalysisNet(net, {}, StereonetFrame::Fit(width, height), canvas);
+  };
+}
+
+bool WritePlot(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis,
+               std::ostream& err) {
+  const bool mohr = call.plotKind == PlotKind::Mohr;
+  const int width = mohr ? MohrExportWidth : ExportedStereonetSide;
+  const int height = mohr ? MohrExportHeight : ExportedStereonetSide;
+  std::string error;
+  if (!ExportDrawing(*call.plot, width, height, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet",
+                     ModulePngEncoder(), error)) {
     err << error << '\n';
     return false;
   }
@@ -189,15 +288,18 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     return 1;
   }
   if (call->output && !WriteTable(document, *call, out, err)) return 1;
-  if (call->plot) {
-    const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
-    std::string error;
-    if (!ExportStereonet(*call->plot, picture, ExportedStereonetSide, ExportedStereonetSide, ModulePngEncoder(),
-                         error)) {
-      err << error << '\n';
-      return 1;
-    }
+  StressAnalysis analysis;
+  if (NeedsAnalysis(*call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call->request);
+  const bool needsSolution = call->stress || (call->plot && (call->plotKind == PlotKind::Stress ||
+                                                             call->plotKind == PlotKind::Mohr));
+  // The report says why there is no stress as well as any message could, so
+  // it is written before the failure is reported.
+  if (call->stress && !WriteOutput(*call->stress, StressReportFor(*call->stress, analysis), out, err)) return 1;
+  if (needsSolution && !analysis.solution) {
+    err << "Cannot invert the stress: " << analysis.problem << '\n';
+    return 1;
   }
+  if (call->plot && !WritePlot(*call, document, analysis, err)) return 1;
   return 0;
 }
 

@@ -43,9 +43,9 @@ PngModuleEntry* LoadEntry(std::string& reason) {
 }  // namespace
 
 PngEncoder ModulePngEncoder() {
-  return [](const StereonetPicture& picture, int width, int height, std::string& bytes, std::string& reason) {
+  return [](const DrawingFunction& draw, int width, int height, std::string& bytes, std::string& reason) {
     PngModuleEntry* const encode = LoadEntry(reason);
-    return encode && encode(picture, width, height, bytes);
+    return encode && encode(draw, width, height, bytes);
   };
 }
 

@@ -6,13 +6,14 @@
 
 #include <string>
 
-#include "stereonet/StereonetPicture.h"
+#include "stereonet/StereonetSvg.h"
 
 namespace kelvane {
 
-// The module's one exported function: the picture drawn as PNG bytes of
-// width x height pixels; false when it cannot be drawn at that size.
-using PngModuleEntry = bool(const StereonetPicture& picture, int width, int height, std::string& bytes);
-inline constexpr const char* PngModuleEntryName = "KelvaneEncodeStereonetPng";
+// The module's one exported function: the figure that `draw` draws, on
+// white, as PNG bytes of width x height pixels; false when it cannot be
+// drawn at that size.
+using PngModuleEntry = bool(const DrawingFunction& draw, int width, int height, std::string& bytes);
+inline constexpr const char* PngModuleEntryName = "KelvaneEncodePng";
 
 }  // namespace kelvane

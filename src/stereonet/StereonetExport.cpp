@@ -3,7 +3,6 @@
 #include "conversion/Letters.h"
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
-#include "stereonet/StereonetSvg.h"
 
 namespace kelvane {
 
@@ -17,13 +16,13 @@ std::string UpperExtension(const std::string& path) {
 
 }  // namespace
 
-bool ExportStereonet(const std::string& path, const StereonetPicture& picture, int width, int height,
-                     const PngEncoder& encodePng, std::string& error) {
+bool ExportDrawing(const std::string& path, int width, int height, const DrawingFunction& draw,
+                   std::string_view figure, const PngEncoder& encodePng, std::string& error) {
   const std::string extension = UpperExtension(path);
   const std::string failure = "Cannot write the file " + FileNameOf(path) + ": ";
   if (extension == ".PNG") {
     std::string bytes, reason;
-    if (!encodePng(picture, width, height, bytes, reason)) {
+    if (!encodePng(draw, width, height, bytes, reason)) {
       error = failure + (reason.empty() ? "the picture cannot be drawn at " + std::to_string(width) + " x " +
                                               std::to_string(height) + " pixels"
                                         : reason);
@@ -36,9 +35,9 @@ bool ExportStereonet(const std::string& path, const StereonetPicture& picture, i
       error = failure + "the picture has no size";
       return false;
     }
-    return WriteStereonetSvg(path, picture, width, height, error);
+    return WriteFileAtomically(path, SvgDrawing(width, height, draw), error);
   }
-  error = failure + "the stereonet is written as .svg or .png";
+  error = failure + "the " + std::string(figure) + " is written as .svg or .png";
   return false;
 }
 

@@ -18,19 +18,19 @@ struct ConverterRun {
 
 struct Streams {
   std::string in = "/dev/null";  // file given as standard input
-  std::string out;               // file taking standard output; empty: captured
-};
-
-// How the process starts, where a test needs something else.
-struct Launch {
-  std::string program = BuiltConverter();  // a copy of the converter elsewhere
-  std::vector<std::string> environment;     // variables added, NAME=VALUE
+  std::string out = {};          // file taking standard output; empty: captured
+  // A program and its arguments that run the converter, such as setpriv
+  // to run it as another user; empty: the converter runs itself.
+  std::vector<std::string> launcher = {};
+  // A copy of the converter elsewhere to run instead; empty: the built one.
+  std::string program = {};
+  // Variables added to the converter's environment, NAME=VALUE.
+  std::vector<std::string> environment = {};
 };
 
 // Runs the converter with `arguments` in the C locale, so the decimal
 // separator is the full stop unless the arguments say otherwise.
-ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {},
-                          const Launch& launch = {});
+ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
 
 // A fixture file under tests/data.
 std::string DataPath(const std::string& relative);

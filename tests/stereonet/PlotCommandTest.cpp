@@ -97,7 +97,7 @@ int QtLibrariesOpened(const ConverterRun& run) {
 }
 
 TEST_F(PlotCommandTest, MapsQtOnlyToDrawAPng) {
-  const testing::Launch logged{.environment = {"LD_DEBUG=files"}};
+  const testing::Streams logged{.environment = {"LD_DEBUG=files"}};
   const struct {
     std::vector<std::string> arguments;
     bool qt;
@@ -105,12 +105,14 @@ TEST_F(PlotCommandTest, MapsQtOnlyToDrawAPng) {
       {{"-o", folder / "table.txt", Faults}, false},
       {{"--format", "mvx", Faults}, false},
       {{"--plot", folder / "net.svg", Faults}, false},
+      {{"--plot", folder / "pt.svg", "--plot-kind", "pt", Faults}, false},
       {{"--help"}, false},
       {{"--plot", folder / "net.png", Faults}, true},
+      {{"--plot", folder / "pt.png", "--plot-kind", "pt", Faults}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1 % c.arguments.size()]);
-    const ConverterRun run = RunConverter(c.arguments, {}, logged);
+    const ConverterRun run = RunConverter(c.arguments, logged);
     EXPECT_EQ(run.status, 0);
     ASSERT_NE(run.err.find("file="), std::string::npos) << "the loader logged nothing";
     if (c.qt)
@@ -130,21 +132,21 @@ TEST_F(PlotCommandTest, LoadsTheDrawingModuleOnlyFromItsPlaceBesideTheProgram) {
   const fs::path copy = folder.Path() / "bin" / "kelvane-convert";
   fs::create_directories(copy.parent_path());
   fs::copy_file(built, copy);
-  const testing::Launch moved{.program = copy.string(),
-                              .environment = {"LD_LIBRARY_PATH=" + module.parent_path().string()}};
+  const testing::Streams moved{.program = copy.string(),
+                               .environment = {"LD_LIBRARY_PATH=" + module.parent_path().string()}};
 
-  const ConverterRun without = RunConverter({"--plot", folder / "net.png", Faults}, {}, moved);
+  const ConverterRun without = RunConverter({"--plot", folder / "net.png", Faults}, moved);
   EXPECT_EQ(without.status, 1);
   EXPECT_EQ(without.err.rfind("Cannot write the file net.png: the PNG drawing module cannot be loaded: ", 0), 0u)
       << without.err;
   EXPECT_FALSE(fs::exists(folder / "net.png"));
   // Everything else works without it.
-  ExpectSucceeded(RunConverter({"--plot", folder / "net.svg", "-o", folder / "table.txt", Faults}, {}, moved));
+  ExpectSucceeded(RunConverter({"--plot", folder / "net.svg", "-o", folder / "table.txt", Faults}, moved));
 
   const fs::path placed = copy.parent_path() / fs::relative(module, built.parent_path());
   fs::create_directories(placed.parent_path());
   fs::copy_file(module, placed);
-  ExpectSucceeded(RunConverter({"--plot", folder / "net.png", Faults}, {}, moved));
+  ExpectSucceeded(RunConverter({"--plot", folder / "net.png", Faults}, moved));
   EXPECT_EQ(QImage(QString::fromStdString(folder / "net.png")).size(), ExportedStereonetSize);
 }
 

@@ -4,10 +4,10 @@
 
 #include "stereonet/raster/StereonetRaster.h"
 
-extern "C" __attribute__((visibility("default"))) bool KelvaneEncodeStereonetPng(
-    const kelvane::StereonetPicture& picture, int width, int height, std::string& bytes) {
-  return kelvane::EncodeStereonetPng(picture, QSize(width, height), bytes);
+extern "C" __attribute__((visibility("default"))) bool KelvaneEncodePng(const kelvane::DrawingFunction& draw,
+                                                                        int width, int height, std::string& bytes) {
+  return kelvane::EncodeDrawingPng(draw, QSize(width, height), bytes);
 }
 
 // The entry point has the type that the loader expects.
-static_assert(std::is_same_v<decltype(KelvaneEncodeStereonetPng), kelvane::PngModuleEntry>);
+static_assert(std::is_same_v<decltype(KelvaneEncodePng), kelvane::PngModuleEntry>);

@@ -33,7 +33,7 @@ class PainterCanvas : public StereonetCanvas {
         hairlineTarget_(HairlineTarget(painter)),
         toDevice_(painter.deviceTransform()) {}
 
-  void BeginRole(StereonetRole, const StereonetPaint& paint) override {
+  void BeginRole(std::string_view, const StereonetPaint& paint) override {
     const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
     pen_ = QPen(colour, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter_.setPen(pen_);
@@ -93,29 +93,38 @@ constexpr int MaximumSide = 16384;
 
 }  // namespace
 
-void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
-                    StereonetLayer layer, const std::atomic<bool>* stop) {
+void PaintDrawing(QPainter& painter, double width, double height, const DrawingFunction& draw,
+                  const std::atomic<bool>* stop) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   PainterCanvas canvas(painter, stop);
-  DrawStereonet(picture, frame, layer, canvas);
+  draw(canvas, width, height);
   painter.restore();
 }
 
-QImage RenderStereonet(const StereonetPicture& picture, QSize size) {
+void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
+                    StereonetLayer layer, const std::atomic<bool>* stop) {
+  PaintDrawing(
+      painter, 0, 0,
+      [&](StereonetCanvas& canvas, double, double) { DrawStereonet(picture, frame, layer, canvas); }, stop);
+}
+
+QImage RenderDrawing(QSize size, const DrawingFunction& draw) {
   if (size.isEmpty() || size.width() > MaximumSide || size.height() > MaximumSide) return {};
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   image.fill(Qt::white);
   QPainter painter(&image);
-  const StereonetFrame frame = StereonetFrame::Fit(size.width(), size.height());
-  PaintStereonet(painter, picture, frame, StereonetLayer::Base);
-  PaintStereonet(painter, picture, frame, StereonetLayer::Highlights);
+  PaintDrawing(painter, size.width(), size.height(), draw);
   return image;
 }
 
-bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes) {
-  const QImage image = RenderStereonet(picture, size);
+QImage RenderStereonet(const StereonetPicture& picture, QSize size) {
+  return RenderDrawing(size, StereonetDrawingOf(picture));
+}
+
+bool EncodeDrawingPng(const DrawingFunction& draw, QSize size, std::string& bytes) {
+  const QImage image = RenderDrawing(size, draw);
   if (image.isNull()) return false;
   QByteArray encoded;
   QBuffer buffer(&encoded);
@@ -123,6 +132,10 @@ bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string
   if (!image.save(&buffer, "PNG")) return false;
   bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
   return true;
+}
+
+bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes) {
+  return EncodeDrawingPng(StereonetDrawingOf(picture), size, bytes);
 }
 
 }  // namespace kelvane
