@@ -1,5 +1,7 @@
 #include "cli/ConvertCommand.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "cli/PngModuleLoader.h"
 #include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
+#include "files/FileReading.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/StereonetExport.h"
 
@@ -24,7 +27,7 @@ constexpr const char* Usage =
     "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
     "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
-    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] INPUT\n"
+    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] [--] INPUT\n"
     "       kelvane-convert --help | --version\n";
 
 constexpr const char* Help =
@@ -58,9 +61,12 @@ constexpr const char* Help =
     "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
     "                           of phi (default 0: none)\n"
     "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
+    "  --                       ends the options: the next argument is INPUT even if it\n"
+    "                           starts with '-'\n"
     "  --help, -h               this text\n"
     "  --version                the program's name and version\n"
-    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+    "INPUT - reads standard input from where it stands. Messages name files as given.\n"
+    "Exit status: 0 done, 1 input or output failure, 2 usage.\n";
 
 enum class PlotKind { Net, PAndT, Stress, Mohr };
 
@@ -107,11 +113,16 @@ std::optional<unsigned long long> WholeNumber(const std::string& text) {
 std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::string& problem) {
   Invocation call;
   std::optional<char> separator;
+  bool optionsEnded = false;  // after "--" every argument is a file name
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= arguments.size()) {
         problem = "missing value after " + argument;
+        return std::nullopt;
+      }
+      if (arguments[i + 1].empty()) {
+        problem = "empty value after " + argument;
         return std::nullopt;
       }
       return arguments[++i];
@@ -120,7 +131,18 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "unknown value '" + text + "' for " + argument;
       return std::nullopt;
     };
-    if (argument == "--help" || argument == "-h") {
+    if (argument.empty()) {
+      problem = "an empty argument names no file";
+      return std::nullopt;
+    } else if (optionsEnded || argument == "-" || argument[0] != '-') {
+      if (!call.input.empty()) {
+        problem = "more than one input file";
+        return std::nullopt;
+      }
+      call.input = argument;
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
       call.help = true;
       return call;
     } else if (argument == "--version") {
@@ -179,13 +201,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       } else {
         call.output = *text;
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      problem = "unknown option " + argument;
-      return std::nullopt;
-    } else if (call.input.empty()) {
-      call.input = argument;
     } else {
-      problem = "more than one input file";
+      problem = "unknown option " + argument;
       return std::nullopt;
     }
   }
@@ -203,6 +220,15 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
   return call;
 }
 
+// The shared writers name a file by the part of its path after the last '/';
+// the converter names it as it was given, so a script's messages say which
+// of its files failed.
+std::string NamedAsGiven(const std::string& message, const std::string& path) {
+  const std::string byName = "Cannot write the file " + FileNameOf(path);
+  if (message.rfind(byName, 0) != 0) return message;
+  return "Cannot write the file " + path + message.substr(byName.size());
+}
+
 // Writes bytes to a file atomically, or to standard output for "-"; false after a message on failure.
 bool WriteOutput(const std::string& target, const std::string& bytes, std::ostream& out, std::ostream& err) {
   if (target == "-") {
@@ -213,7 +239,7 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::ostre
   }
   std::string error;
   if (!WriteFileAtomically(target, bytes, error)) {
-    err << error << '\n';
+    err << NamedAsGiven(error, target) << '\n';
     return false;
   }
   return true;
@@ -257,7 +283,7 @@ bool WritePlot(const Invocation& call, const FaultDocument& document, const Stre
   std::string error;
   if (!ExportDrawing(*call.plot, width, height, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet",
                      ModulePngEncoder(), error)) {
-    err << error << '\n';
+    err << NamedAsGiven(error, *call.plot) << '\n';
     return false;
   }
   return true;
@@ -282,7 +308,10 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   SetUpHeapForOneShortRun();
   FaultDocument document;
-  const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
+  // "-" is the standard input as the program was given it, read from where it stands.
+  InputText input =
+      call->input == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(call->input, MaximumLines);
+  const LoadOutcome outcome = document.Load(std::move(input), call->input, call->options);
   if (!outcome.Loaded()) {
     err << outcome.message << '\n';
     return 1;

@@ -69,11 +69,13 @@ TEST_F(PlotCommandTest, FailureExitsWithTheMessageAndLeavesNoFile) {
     int status;
     std::string message;
   } cases[] = {
-      {{"--plot", folder / "missing/net.svg", Faults}, 1, "Cannot write the file net.svg: No such file or directory\n"},
-      {{"--plot", folder / "missing/net.png", Faults}, 1, "Cannot write the file net.png: No such file or directory\n"},
+      {{"--plot", folder / "missing/net.svg", Faults}, 1,
+       "Cannot write the file " + folder / "missing/net.svg" + ": No such file or directory\n"},
+      {{"--plot", folder / "missing/net.png", Faults}, 1,
+       "Cannot write the file " + folder / "missing/net.png" + ": No such file or directory\n"},
       {{"--plot", folder / "net.pdf", Faults}, 1,
-       "Cannot write the file net.pdf: the stereonet is written as .svg or .png\n"},
-      {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file absent.txt\n"},
+       "Cannot write the file " + folder / "net.pdf" + ": the stereonet is written as .svg or .png\n"},
+      {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file " + folder / "absent.txt" + ": No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -137,7 +139,8 @@ TEST_F(PlotCommandTest, LoadsTheDrawingModuleOnlyFromItsPlaceBesideTheProgram) {
 
   const ConverterRun without = RunConverter({"--plot", folder / "net.png", Faults}, moved);
   EXPECT_EQ(without.status, 1);
-  EXPECT_EQ(without.err.rfind("Cannot write the file net.png: the PNG drawing module cannot be loaded: ", 0), 0u)
+  EXPECT_EQ(without.err.rfind("Cannot write the file " + folder / "net.png" + ": the PNG drawing module cannot be loaded: ", 0),
+            0u)
       << without.err;
   EXPECT_FALSE(fs::exists(folder / "net.png"));
   // Everything else works without it.
