@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "export/ExportFormats.h"
+
 namespace kelvane {
 
 namespace {
@@ -25,6 +27,15 @@ void PrepareSaveDialog(QFileDialog& dialog, const QStringList& filters, const QS
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(suffix);  // Qt asks before it replaces an existing file.
+}
+
+QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// One filter per exchange format, as "CSV (*.csv)", in the table's order.
+QStringList ExportDataFilters() {
+  QStringList filters;
+  for (const ExportFormat& format : ExportFormats()) filters << TextOf(format.name) + " (*" + TextOf(format.extension) + ")";
+  return filters;
 }
 
 QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
@@ -55,6 +66,18 @@ std::optional<QString> QtUserDialogs::ChooseFileToExport() {
     dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
   });
   return RunFileDialog(dialog, lastExported_);
+}
+
+std::optional<QString> QtUserDialogs::ChooseFileToExportData() {
+  QFileDialog dialog(parent_);
+  const QStringList filters = ExportDataFilters();
+  PrepareSaveDialog(dialog, filters, TextOf(ExportFormats().front().Key()));
+  // A name typed without an extension takes the chosen filter's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
+    const auto chosen = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(filter)));
+    dialog.setDefaultSuffix(TextOf(ExportFormats()[chosen].Key()));
+  });
+  return RunFileDialog(dialog, lastExportedData_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {

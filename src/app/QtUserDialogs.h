@@ -16,6 +16,7 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override;
   std::optional<QString> ChooseFileToSave() override;
   std::optional<QString> ChooseFileToExport() override;
+  std::optional<QString> ChooseFileToExportData() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
 
@@ -25,6 +26,7 @@ class QtUserDialogs : public UserDialogs {
   QString lastOpened_;
   QString lastSaved_;
   QString lastExported_;
+  QString lastExportedData_;
 };
 
 }  // namespace kelvane

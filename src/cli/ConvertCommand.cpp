@@ -1,13 +1,19 @@
 #include "cli/ConvertCommand.h"
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <thread>
 
-#include "files/AtomicFile.h"
-#include "presentation/OutputFormats.h"
+#include "cli/ManyInputs.h"
+#include "cli/OutputChoice.h"
+#include "cli/OutputDirectory.h"
 #include "document/FaultDocument.h"
+#include "files/AtomicFile.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -15,14 +21,20 @@ namespace kelvane {
 namespace {
 
 constexpr const char* Usage =
-    "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
+    "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n";
+    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n"
+    "       kelvane-convert [options] --output-dir DIR [-j N] INPUT...\n";
 
 constexpr const char* Help =
-    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
-    "  --format table|mvx       the TAB-separated table (the default), or the fault-slip\n"
-    "                           data file, which an OUTPUT ending in .mvx also chooses\n"
+    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write,\n"
+    "or what File > Export Data... writes.\n"
+    "  --format FORMAT          table: the TAB-separated table (the default); mvx: the\n"
+    "                           fault-slip data file; or an exchange format: csv, xlsx\n"
+    "                           (Excel), fpl (TectonicsFP), rgf (SG2PS), sat (SATSI),\n"
+    "                           slk (Michael), sdr (strike, dip, rake). Without it, the\n"
+    "                           extension of OUTPUT chooses. Records an exchange format\n"
+    "                           cannot hold are left out and counted on standard error\n"
     "  --precision int|float    angles in whole degrees, or with one decimal (the default)\n"
     "  --convention dd|rhr|lhr  the plane's azimuth as its dip direction (the default), or\n"
     "                           its strike by the right-hand or left-hand rule\n"
@@ -38,13 +50,20 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
-    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+    "  --output-dir DIR         convert every INPUT into DIR (made when missing), each\n"
+    "                           output named after its input with the format's extension;\n"
+    "                           one input that fails does not stop the others\n"
+    "  -j N                     convert N inputs at a time (default: one per core)\n"
+    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure (of any\n"
+    "input), 2 usage.\n";
 
 struct Invocation {
   Options options;
-  std::optional<OutputFormat> format;
-  std::string input;
+  std::optional<OutputChoice> format;
+  std::vector<std::string> inputs;
   std::optional<std::string> output;  // "-" is standard output
+  std::optional<std::string> outputDirectory;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::optional<std::string> plot;
   StereonetSettings stereonet;
   bool help = false;  // --help or -h: nothing else is done
@@ -91,13 +110,19 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     } else if (argument == "--no-net") {
       call.stereonet.showNet = false;
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
-               argument == "--decimal-separator" || argument == "-o" || argument == "--plot") {
+               argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
+               argument == "--output-dir" || argument == "-j") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
-        if (*text == "table") call.format = OutputFormat::TextTable;
-        else if (*text == "mvx") call.format = OutputFormat::FaultSlipData;
-        else return bad(*text);
+        call.format = OutputChoiceNamed(*text);
+        if (!call.format) return bad(*text);
+      } else if (argument == "-j") {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), call.jobs);
+        if (error != std::errc() || end != text->data() + text->size() || call.jobs < 1) return bad(*text);
+      } else if (argument == "--output-dir") {
+        if (text->empty()) return bad(*text);
+        call.outputDirectory = *text;
       } else if (argument == "--precision") {
         if (*text == "int") call.options.precision = Precision::Integer;
         else if (*text == "float") call.options.precision = Precision::Float;
@@ -118,72 +143,121 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     } else if (argument.size() > 1 && argument[0] == '-') {
       problem = "unknown option " + argument;
       return std::nullopt;
-    } else if (call.input.empty()) {
-      call.input = argument;
     } else {
-      problem = "more than one input file";
-      return std::nullopt;
+      call.inputs.push_back(argument);
     }
   }
-  if (call.input.empty()) {
+  if (call.inputs.empty()) {
     problem = "no input file";
     return std::nullopt;
   }
+  if (call.outputDirectory) {
+    if (call.output) problem = "-o and --output-dir cannot be used together";
+    else if (call.plot) problem = "--plot takes one input, without --output-dir";
+    else if (std::find(call.inputs.begin(), call.inputs.end(), "-") != call.inputs.end())
+      problem = "standard input (-) has no name to write under --output-dir";
+    if (!problem.empty()) return std::nullopt;
+  } else if (call.inputs.size() > 1) {
+    problem = "several input files need --output-dir";
+    return std::nullopt;
+  }
   // Without a picture the table goes to standard output by default.
-  if (!call.plot && !call.output) call.output = "-";
+  if (!call.outputDirectory && !call.plot && !call.output) call.output = "-";
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
 }
 
-// Writes the grid to the output that the invocation names; false after a message on failure.
-bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
+int UsageError(std::ostream& err, const std::string& problem) {
+  err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
+  return 2;
+}
+
+std::string InputPathOf(const std::string& input) { return input == "-" ? "/dev/stdin" : input; }
+
+// Writes what the invocation chooses to the output it names; false after a message on failure.
+bool WriteOutput(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
   const bool toStandardOutput = *call.output == "-";
-  const OutputFormat format =
-      call.format.value_or(toStandardOutput ? OutputFormat::TextTable : FormatForFileName(*call.output));
-  const std::string bytes = FormatGrid(document.Grid(), format);
+  const OutputChoice choice =
+      call.format.value_or(toStandardOutput ? OutputChoice{} : OutputChoiceForFileName(*call.output));
+  std::string error;
+  const auto rendered = Render(choice, document, call.inputs.front(), error);
+  if (!rendered) {
+    err << error << '\n';
+    return false;
+  }
+  if (!rendered->leftOut.empty()) err << call.inputs.front() << ": " << rendered->leftOut << '\n';
   if (toStandardOutput) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(rendered->bytes.data(), static_cast<std::streamsize>(rendered->bytes.size()));
     out.flush();
     if (!out) err << "Cannot write the standard output\n";
     return static_cast<bool>(out);
   }
-  std::string error;
-  if (!WriteFileAtomically(*call.output, bytes, error)) {
+  if (!WriteFileAtomically(*call.output, rendered->bytes, error)) {
     err << error << '\n';
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  std::string problem;
-  const auto call = Parse(arguments, problem);
-  if (!call) {
-    err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
-    return 2;
-  }
-  if (call->help) {
-    out << Usage << Help;
-    return 0;
-  }
+int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   FaultDocument document;
-  const LoadOutcome outcome = document.Load(call->input == "-" ? "/dev/stdin" : call->input, call->options);
+  const LoadOutcome outcome = document.Load(InputPathOf(call.inputs.front()), call.options);
   if (!outcome.Loaded()) {
     err << outcome.message << '\n';
     return 1;
   }
-  if (call->output && !WriteTable(document, *call, out, err)) return 1;
-  if (call->plot) {
-    const StereonetPicture picture(document.Records(), document.FaultCount(), call->stereonet);
+  if (call.output && !WriteOutput(document, call, out, err)) return 1;
+  if (call.plot) {
+    const StereonetPicture picture(document.Records(), document.FaultCount(), call.stereonet);
     std::string error;
-    if (!ExportStereonet(*call->plot, picture, ExportedStereonetSize, error)) {
+    if (!ExportStereonet(*call.plot, picture, ExportedStereonetSize, error)) {
       err << error << '\n';
       return 1;
     }
   }
   return 0;
+}
+
+// One input converted into its file in the output folder.
+InputOutcome ConvertInto(const std::string& input, const std::string& output, const Invocation& call) {
+  FaultDocument document;
+  const LoadOutcome loaded = document.Load(input, call.options);
+  if (!loaded.Loaded()) return {false, 0, loaded.message, {}};
+  std::string error;
+  const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error);
+  if (!rendered || !WriteFileAtomically(output, rendered->bytes, error))
+    return {false, document.FaultCount(), error, {}};
+  return {true, document.FaultCount(), rendered->leftOut, {}};
+}
+
+int RunMany(const Invocation& call, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  const std::string& folder = *call.outputDirectory;
+  std::string problem;
+  const auto outputs =
+      OutputPathsFor(call.inputs, folder, call.format.value_or(OutputChoice{}).Extension(), problem);
+  if (!outputs) return UsageError(err, problem);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error && !std::filesystem::is_directory(folder)) {
+    err << "Cannot make the folder " << folder << ": " << error.message() << '\n';
+    return 1;
+  }
+  return RunForEachInput(
+      call.inputs, call.jobs, [&](std::size_t i) { return ConvertInto(call.inputs[i], (*outputs)[i], call); }, out,
+      err, errIsTerminal);
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  std::string problem;
+  const auto call = Parse(arguments, problem);
+  if (!call) return UsageError(err, problem);
+  if (call->help) {
+    out << Usage << Help;
+    return 0;
+  }
+  return call->outputDirectory ? RunMany(*call, out, err, errIsTerminal) : RunOne(*call, out, err);
 }
 
 }  // namespace kelvane

@@ -18,12 +18,14 @@ class FakeDialogs : public UserDialogs {
   std::deque<QString> openAnswers;
   std::deque<QString> saveAnswers;
   std::deque<QString> exportAnswers;
+  std::deque<QString> exportDataAnswers;
   QStringList messages;
   QStringList errors;
 
   std::optional<QString> ChooseFileToOpen() override { return Next(openAnswers); }
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
   std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
+  std::optional<QString> ChooseFileToExportData() override { return Next(exportDataAnswers); }
   void ShowMessage(const QString& message) override { messages << message; }
   void ShowError(const QString& message) override { errors << message; }
 
