@@ -32,3 +32,8 @@ verdict() { if [ "$1" -eq 1 ]; then echo "met"; else echo "MISSED"; fi; }
 echo
 echo "Whole pipeline (load + format): $rate records/s (target >= 400000: $(verdict $((rate >= 400000))))"
 echo "kelvane-convert peak memory: $((peak_kb / 1024)) MB, $peak_kb kB (target < 40 MB: $(verdict $((peak_kb < 40 * 1024))))"
+
+echo
+"${pin[@]}" "$build/bench/export/kelvane_export_bench"
+echo
+"$(dirname "$0")/run-batch-benchmark.sh" "$build"

@@ -22,6 +22,10 @@ struct Streams {
 // separator is the full stop unless the arguments say otherwise.
 ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
 
+// The same, run as the unprivileged user nobody (through setpriv), for
+// what permissions refuse to an ordinary user but not to root.
+ConverterRun RunConverterAsNobody(const std::vector<std::string>& arguments);
+
 // A fixture file under tests/data.
 std::string DataPath(const std::string& relative);
 
