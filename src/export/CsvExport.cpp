@@ -10,7 +10,9 @@ namespace kelvane {
 
 namespace {
 
-void AppendField(std::string& out, std::string_view text) {
+void AppendField(std::string& out, std::string_view bytes) {
+  const std::string converted = IsValidUtf8(bytes) ? std::string() : Utf8Text(bytes);
+  const std::string_view text = converted.empty() ? bytes : converted;
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += text;
     return;
@@ -26,7 +28,7 @@ void AppendField(std::string& out, std::string_view text) {
 void AppendCell(std::string& out, const ExportCell& cell) {
   switch (cell.kind) {
     case ExportCell::Kind::Empty: break;
-    case ExportCell::Kind::Integer: out += std::to_string(static_cast<long long>(cell.number)); break;
+    case ExportCell::Kind::Integer: AppendInteger(out, cell.number); break;
     case ExportCell::Kind::Decimal: AppendDecimal(out, cell.number); break;
     case ExportCell::Kind::Text: AppendField(out, cell.text); break;
   }

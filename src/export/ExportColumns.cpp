@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "export/ExportText.h"
 
 namespace kelvane {
 
@@ -12,22 +11,13 @@ ExportCell Integer(int value) { return {ExportCell::Kind::Integer, static_cast<d
 ExportCell Decimal(std::optional<double> value) {
   return value ? ExportCell{ExportCell::Kind::Decimal, *value, {}} : ExportCell{};
 }
-ExportCell Text(std::string_view bytes) { return {ExportCell::Kind::Text, 0, Utf8Text(bytes)}; }
+ExportCell Text(std::string_view bytes) { return {ExportCell::Kind::Text, 0, bytes}; }
 
 std::optional<double> PlaneAngle(const ExportedFault& fault, double ExportedPlane::*angle) {
   return fault.plane ? std::optional<double>((*fault.plane).*angle) : std::nullopt;
 }
 std::optional<double> LineAngle(const ExportedFault& fault, double ExportedLine::*angle) {
   return fault.striae ? std::optional<double>((*fault.striae).*angle) : std::nullopt;
-}
-
-std::string JoinedProblems(const ExportedFault& fault) {
-  std::string joined;
-  for (const std::string& problem : fault.problems) {
-    if (!joined.empty()) joined += "; ";
-    joined += problem;
-  }
-  return joined;
 }
 
 // A sense the pass does not accept is written as typed, so that the row shows what to mend.
@@ -49,7 +39,7 @@ const ExportColumn Columns[] = {
     {"misfit", [](const ExportedFault& f) { return Decimal(f.misfit); }},
     {"sense", [](const ExportedFault& f) { return Text(SenseText(f)); }},
     {"status", [](const ExportedFault& f) { return Text(f.status); }},
-    {"problems", [](const ExportedFault& f) { return Text(JoinedProblems(f)); }},
+    {"problems", [](const ExportedFault& f) { return Text(f.problems); }},
     {"remark", [](const ExportedFault& f) { return Text(f.remark); }},
 };
 

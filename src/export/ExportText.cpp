@@ -1,6 +1,7 @@
 #include "export/ExportText.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kelvane {
 
@@ -32,6 +33,8 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
   return length;
 }
 
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t length = Utf8SequenceLength(bytes, at);
@@ -41,12 +44,25 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-}  // namespace
+void AppendInteger(std::string& out, double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+  out.append(text, result.ptr);
+}
 
 void AppendDecimal(std::string& out, double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  // The value is a whole number of hundredths up to a rounding error far below
+  // one: written from that integer, exactly and without the cost of printf.
+  const long long hundredths = std::llround(value * 100.0);
+  const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                      : static_cast<unsigned long long>(hundredths);
+  if (hundredths < 0) out += '-';
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, magnitude / 100);
   out.append(text, result.ptr);
+  out += '.';
+  out += static_cast<char>('0' + magnitude % 100 / 10);
+  out += static_cast<char>('0' + magnitude % 10);
 }
 
 std::string Utf8Text(std::string_view bytes) {

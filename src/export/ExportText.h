@@ -15,6 +15,11 @@ namespace kelvane {
 // stop ("120.00", "-84.72"), whatever the locale; no thousands separators.
 void AppendDecimal(std::string& out, double value);
 
+// Appends a whole number ("17").
+void AppendInteger(std::string& out, double value);
+
+bool IsValidUtf8(std::string_view bytes);
+
 // The bytes as valid UTF-8: unchanged where they already are, otherwise each
 // byte read as Latin-1, as the window shows them.
 std::string Utf8Text(std::string_view bytes);

@@ -85,7 +85,7 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
 void MarkProblems(ExportedFault& fault) {
   if (fault.Complete()) return;
   fault.status = fault.reason == LeftOutReason::SlipUndefined ? "warning" : "error";
-  fault.problems.emplace_back(LeftOutReasonText(fault.reason));
+  fault.problems = LeftOutReasonText(fault.reason);
 }
 
 }  // namespace

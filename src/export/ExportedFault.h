@@ -43,9 +43,10 @@ struct ExportedFault {
   std::optional<double> misfit;
   char sense = 0;  // N, R, D or S; 0 when not accepted
   LeftOutReason reason = LeftOutReason::None;
-  // The record's problems: its worst severity ("ok" when none) and messages.
+  // The record's problems: its worst severity ("ok" when none) and their
+  // messages joined by "; ".
   std::string_view status = "ok";
-  std::vector<std::string> problems;
+  std::string problems;
 
   bool Complete() const { return reason == LeftOutReason::None; }
 };

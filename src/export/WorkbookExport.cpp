@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "export/ExportColumns.h"
+#include "export/ExportText.h"
 #include "export/ExportWriters.h"
 
 namespace kelvane {
@@ -57,7 +58,7 @@ void WriteRows(lxw_workbook* workbook, lxw_worksheet* sheet, std::span<const Exp
         case ExportCell::Kind::Integer: worksheet_write_number(sheet, row, column, cell.number, nullptr); break;
         case ExportCell::Kind::Decimal: worksheet_write_number(sheet, row, column, cell.number, decimal); break;
         case ExportCell::Kind::Text:
-          if (!cell.text.empty()) worksheet_write_string(sheet, row, column, cell.text.c_str(), nullptr);
+          if (!cell.text.empty()) worksheet_write_string(sheet, row, column, Utf8Text(cell.text).c_str(), nullptr);
           break;
       }
     }
