@@ -12,10 +12,12 @@ namespace {
 // Rounded to hundredths, half away from zero, never a negative zero.
 double Hundredths(double value) { return std::round(value * 100.0) / 100.0 + 0.0; }
 
-// Rounded to hundredths, then reduced into [0, 360), so 359.999 gives 0.
+// Reduced into [0, 360) and rounded to hundredths, so 359.999 gives 0. The
+// reduction (exact) comes first, so that no azimuth is too large to round.
 double AzimuthHundredths(double value) {
-  double azimuth = std::fmod(Hundredths(value), 360.0);
+  double azimuth = Hundredths(std::fmod(value, 360.0));
   if (azimuth < 0) azimuth += 360.0;
+  if (azimuth >= 360.0) azimuth -= 360.0;
   return Hundredths(azimuth);
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 // The exported fault of a one-line file; its texts point into the document.
 struct OneFault {
-  explicit OneFault(const std::string& line) {
+  explicit OneFault(const std::string& line, const Options& options = {}) {
     const TemporaryFolder folder;
-    EXPECT_TRUE(document.Load(folder.Write("one.txt", line + "\n"), Options{}).Loaded());
+    EXPECT_TRUE(document.Load(folder.Write("one.txt", line + "\n"), options).Loaded());
     const std::vector<ExportedFault> faults = ExportFaults(document);
     EXPECT_EQ(faults.size(), 1u);
     if (!faults.empty()) fault = faults.front();
@@ -89,6 +89,21 @@ TEST(ExportedFault, NamesTheFirstReasonARecordCannotBeExported) {
       {"NS60E 90/60 D", 90, 60, 0, 90, 60, None, LeftOutReason::SlipUndefined},  // dip slip called dextral
   };
   for (const Case& c : cases) ExpectFault(c);
+}
+
+TEST(ExportedFault, ReducesATrendOfAnySizeThatAReaderAccepts) {
+  Options asMeasured;
+  asMeasured.projectStriae = false;
+  for (const char* line : {"NS60E 3E38/60 N", "NS60E -3E38/-60 N", "NS60E 720.004/60 N", "NS60E -0.001/60 N"}) {
+    SCOPED_TRACE(line);
+    const OneFault one(line, asMeasured);
+    ASSERT_TRUE(one.fault.striae.has_value());
+    EXPECT_GE(one.fault.striae->trend, 0);
+    EXPECT_LT(one.fault.striae->trend, 360);
+    EXPECT_EQ(one.fault.striae->plunge, 60);
+  }
+  EXPECT_EQ(OneFault("NS60E 720.004/60 N", asMeasured).fault.striae->trend, 0);
+  EXPECT_EQ(OneFault("NS60E -0.001/60 N", asMeasured).fault.striae->trend, 0);
 }
 
 TEST(ExportedFault, KeepsTheTokensTheOwnRemarkAndTheMeasuredMisfit) {
