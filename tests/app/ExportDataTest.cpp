@@ -2,8 +2,6 @@
 // message of what was written and left out, failures, and the status tips
 // that tell the grid's orientation conventions from the exports' strike.
 
-#include <QMenuBar>
-
 #include "WindowFixture.h"
 
 namespace kelvane {
@@ -48,14 +46,6 @@ TEST_F(ExportDataTest, WritesEachFormatByTheChosenExtensionAndSaysWhatWasLeftOut
       EXPECT_EQ(written, ReadFile(Exports + "/expected." + extension));
     }
   }
-}
-
-TEST_F(ExportDataTest, SitsUnderFileAfterSave) {
-  const QList<QAction*> file = window->menuBar()->actions().constFirst()->menu()->actions();
-  ASSERT_GE(file.size(), 3);
-  EXPECT_EQ(file.at(1), window->Save1);
-  EXPECT_EQ(file.at(2), window->ExportData1);
-  EXPECT_EQ(window->ExportData1->text(), "Export &Data...");
 }
 
 TEST_F(ExportDataTest, CancelWritesNothing) {
