@@ -35,7 +35,8 @@ void Export(benchmark::State& state, std::string_view key) {
   const ExportFormat& format = *ExportFormatNamed(key);
   std::string error;
   for (auto _ : state) benchmark::DoNotOptimize(ExportDocument(format, document, "mixed", error));
-  state.counters["records/s"] = benchmark::Counter(document.FaultCount(), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records/s"] =
+      benchmark::Counter(document.FaultCount(), benchmark::Counter::kIsIterationInvariantRate);
   state.SetLabel(std::to_string(document.FaultCount()) + " records");
 }
 

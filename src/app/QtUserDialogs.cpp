@@ -34,7 +34,8 @@ QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), st
 // One filter per exchange format, as "CSV (*.csv)", in the table's order.
 QStringList ExportDataFilters() {
   QStringList filters;
-  for (const ExportFormat& format : ExportFormats()) filters << TextOf(format.name) + " (*" + TextOf(format.extension) + ")";
+  for (const ExportFormat& format : ExportFormats())
+    filters << TextOf(format.name) + " (*" + TextOf(format.extension) + ")";
   return filters;
 }
 

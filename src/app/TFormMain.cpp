@@ -119,7 +119,8 @@ void TFormMain::CreateActions() {
   connect(projection, &QActionGroup::triggered, this, &TFormMain::ShowStereonet);
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
-                              {ExportData1, "ExportData1"}, {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
+                              {ExportData1, "ExportData1"}, {ExportStereonet1, "ExportStereonet1"},
+                              {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 

@@ -12,9 +12,9 @@ namespace kelvane {
 // What one input's action did.
 struct InputOutcome {
   bool succeeded = false;
-  int records = 0;      // records converted, for the progress report
-  std::string report;   // for standard error: a failure's message naming the input, or a note on a success
-  std::string output;   // for standard output, written in input order
+  int records = 0;     // records converted, for the progress report
+  std::string report;  // for standard error: a failure's message naming the input, or a note on a success
+  std::string output;  // for standard output, written in input order
 };
 
 // The action on the input of that index.

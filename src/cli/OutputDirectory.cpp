@@ -19,8 +19,9 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::string>& inputs, const std::string& folder,
-                                                       std::string_view extension, std::string& problem) {
+std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::string>& inputs,
+                                                       const std::string& folder, std::string_view extension,
+                                                       std::string& problem) {
   std::vector<std::string> outputs;
   std::map<std::string, std::size_t> inputOfOutput;
   std::map<std::pair<dev_t, ino_t>, std::size_t> inputFiles;

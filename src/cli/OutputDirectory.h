@@ -13,7 +13,8 @@ namespace kelvane {
 // extension. Nothing, with `problem` set, when two inputs would write the
 // same output or an output would replace one of the inputs: checked before
 // anything is written.
-std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::string>& inputs, const std::string& folder,
-                                                       std::string_view extension, std::string& problem);
+std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::string>& inputs,
+                                                       const std::string& folder, std::string_view extension,
+                                                       std::string& problem);
 
 }  // namespace kelvane

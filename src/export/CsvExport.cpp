@@ -27,10 +27,17 @@ void AppendField(std::string& out, std::string_view bytes) {
 
 void AppendCell(std::string& out, const ExportCell& cell) {
   switch (cell.kind) {
-    case ExportCell::Kind::Empty: break;
-    case ExportCell::Kind::Integer: AppendInteger(out, cell.number); break;
-    case ExportCell::Kind::Decimal: AppendDecimal(out, cell.number); break;
-    case ExportCell::Kind::Text: AppendField(out, cell.text); break;
+    case ExportCell::Kind::Empty:
+      break;
+    case ExportCell::Kind::Integer:
+      AppendInteger(out, cell.number);
+      break;
+    case ExportCell::Kind::Decimal:
+      AppendDecimal(out, cell.number);
+      break;
+    case ExportCell::Kind::Text:
+      AppendField(out, cell.text);
+      break;
   }
 }
 

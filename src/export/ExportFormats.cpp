@@ -1,8 +1,8 @@
 #include "export/ExportFormats.h"
 
 #include "conversion/Letters.h"
-#include "files/FileReading.h"
 #include "export/ExportWriters.h"
+#include "files/FileReading.h"
 
 namespace kelvane {
 

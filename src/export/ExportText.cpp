@@ -14,15 +14,16 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
   if (lead < 0x80) return 1;
   std::size_t length = 0;
   unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
   else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
-    if (lead == 0xE0) low = 0xA0;       // no overlong forms
-    if (lead == 0xED) high = 0x9F;      // no surrogates
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
     if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;      // nothing beyond U+10FFFF
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
   } else {
     return 0;
   }
@@ -54,8 +55,8 @@ void AppendDecimal(std::string& out, double value) {
   // The value is a whole number of hundredths up to a rounding error far below
   // one: written from that integer, exactly and without the cost of printf.
   const long long hundredths = std::llround(value * 100.0);
-  const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
-                                                      : static_cast<unsigned long long>(hundredths);
+  const unsigned long long magnitude =
+      hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths) : static_cast<unsigned long long>(hundredths);
   if (hundredths < 0) out += '-';
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, magnitude / 100);

@@ -75,10 +75,14 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
       fault.rake = rounded <= -180.0 ? 180.0 : rounded;
     }
   }
-  if (!fault.sense) fault.reason = LeftOutReason::SenseNotAccepted;
-  else if (!fault.plane) fault.reason = LeftOutReason::PlaneUnread;
-  else if (!fault.striae) fault.reason = LeftOutReason::StriaeUnread;
-  else if (!fault.rake) fault.reason = LeftOutReason::SlipUndefined;
+  if (!fault.sense)
+    fault.reason = LeftOutReason::SenseNotAccepted;
+  else if (!fault.plane)
+    fault.reason = LeftOutReason::PlaneUnread;
+  else if (!fault.striae)
+    fault.reason = LeftOutReason::StriaeUnread;
+  else if (!fault.rake)
+    fault.reason = LeftOutReason::SlipUndefined;
   return fault;
 }
 
@@ -104,11 +108,16 @@ std::vector<ExportedFault> ExportFaults(const FaultDocument& document) {
 
 std::string_view LeftOutReasonText(LeftOutReason reason) {
   switch (reason) {
-    case LeftOutReason::None: return "";
-    case LeftOutReason::SenseNotAccepted: return "sense not accepted";
-    case LeftOutReason::PlaneUnread: return "plane not read";
-    case LeftOutReason::StriaeUnread: return "striae not read";
-    case LeftOutReason::SlipUndefined: return "sense does not fit the striae";
+    case LeftOutReason::None:
+      return "";
+    case LeftOutReason::SenseNotAccepted:
+      return "sense not accepted";
+    case LeftOutReason::PlaneUnread:
+      return "plane not read";
+    case LeftOutReason::StriaeUnread:
+      return "striae not read";
+    case LeftOutReason::SlipUndefined:
+      return "sense does not fit the striae";
   }
   return "";
 }

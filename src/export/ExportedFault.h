@@ -33,8 +33,8 @@ struct ExportedLine {
 };
 
 struct ExportedFault {
-  int line = 0;    // the file line, counted from 1
-  int record = 0;  // the record number
+  int line = 0;                                       // the file line, counted from 1
+  int record = 0;                                     // the record number
   std::string_view planeText, striaeText, senseText;  // the tokens as read
   std::string_view remark;  // the record's own remark, without its '#' and the blanks after it
   std::optional<ExportedPlane> plane;

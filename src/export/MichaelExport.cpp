@@ -7,9 +7,10 @@
 namespace kelvane {
 
 std::optional<std::string> WriteMichael(const ExportSource& source, std::string&) {
-  return BlankSeparatedFile(ShortTitle("Fault-slip data of ", source.baseName), source.faults, "", [](const ExportedFault& f) {
-    return ThreeValues{f.plane->dipDirection, f.plane->dip, *f.rake};
-  });
+  return BlankSeparatedFile(ShortTitle("Fault-slip data of ", source.baseName), source.faults, "",
+                            [](const ExportedFault& f) {
+                              return ThreeValues{f.plane->dipDirection, f.plane->dip, *f.rake};
+                            });
 }
 
 }  // namespace kelvane

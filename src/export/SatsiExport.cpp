@@ -8,9 +8,10 @@
 namespace kelvane {
 
 std::optional<std::string> WriteSatsi(const ExportSource& source, std::string&) {
-  return BlankSeparatedFile(ShortTitle("Fault-slip data of ", source.baseName), source.faults, "0 0 ", [](const ExportedFault& f) {
-    return ThreeValues{f.plane->dipDirection, f.plane->dip, *f.rake};
-  });
+  return BlankSeparatedFile(ShortTitle("Fault-slip data of ", source.baseName), source.faults, "0 0 ",
+                            [](const ExportedFault& f) {
+                              return ThreeValues{f.plane->dipDirection, f.plane->dip, *f.rake};
+                            });
 }
 
 }  // namespace kelvane

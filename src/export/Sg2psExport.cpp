@@ -21,10 +21,14 @@ std::string Location(std::string_view baseName) {
 
 std::string_view SenseWord(char sense) {
   switch (sense) {
-    case 'N': return "NORMAL";
-    case 'R': return "REVERSE";
-    case 'D': return "DEXTRAL";
-    default: return "SINISTRAL";  // S
+    case 'N':
+      return "NORMAL";
+    case 'R':
+      return "REVERSE";
+    case 'D':
+      return "DEXTRAL";
+    default:
+      return "SINISTRAL";  // S
   }
 }
 
@@ -40,7 +44,8 @@ std::optional<std::string> WriteSg2ps(const ExportSource& source, std::string&) 
     out += '\t';
     out += location;
     out += "\tSTRIAE";
-    for (const double angle : {fault.plane->dipDirection, fault.plane->dip, fault.striae->trend, fault.striae->plunge}) {
+    for (const double angle :
+         {fault.plane->dipDirection, fault.plane->dip, fault.striae->trend, fault.striae->plunge}) {
       out += '\t';
       AppendDecimal(out, angle);
     }

@@ -12,10 +12,14 @@ namespace {
 // The sense code alone: no quality digit.
 char SenseCode(char sense) {
   switch (sense) {
-    case 'R': return '1';
-    case 'N': return '2';
-    case 'D': return '3';
-    default: return '4';  // S
+    case 'R':
+      return '1';
+    case 'N':
+      return '2';
+    case 'D':
+      return '3';
+    default:
+      return '4';  // S
   }
 }
 
@@ -26,7 +30,8 @@ std::optional<std::string> WriteTectonicsFp(const ExportSource& source, std::str
   for (const ExportedFault& fault : source.faults) {
     if (!fault.Complete()) continue;
     out += SenseCode(fault.sense);
-    for (const double angle : {fault.plane->dipDirection, fault.plane->dip, fault.striae->trend, fault.striae->plunge}) {
+    for (const double angle :
+         {fault.plane->dipDirection, fault.plane->dip, fault.striae->trend, fault.striae->plunge}) {
       out += ',';
       AppendDecimal(out, angle);
     }

@@ -54,9 +54,14 @@ void WriteRows(lxw_workbook* workbook, lxw_worksheet* sheet, std::span<const Exp
       const ExportCell cell = columns[c].cell(fault);
       const auto column = static_cast<lxw_col_t>(c);
       switch (cell.kind) {
-        case ExportCell::Kind::Empty: break;
-        case ExportCell::Kind::Integer: worksheet_write_number(sheet, row, column, cell.number, nullptr); break;
-        case ExportCell::Kind::Decimal: worksheet_write_number(sheet, row, column, cell.number, decimal); break;
+        case ExportCell::Kind::Empty:
+          break;
+        case ExportCell::Kind::Integer:
+          worksheet_write_number(sheet, row, column, cell.number, nullptr);
+          break;
+        case ExportCell::Kind::Decimal:
+          worksheet_write_number(sheet, row, column, cell.number, decimal);
+          break;
         case ExportCell::Kind::Text:
           if (!cell.text.empty()) worksheet_write_string(sheet, row, column, Utf8Text(cell.text).c_str(), nullptr);
           break;

@@ -26,10 +26,15 @@ TEST_F(ExportDataTest, WritesEachFormatByTheChosenExtensionAndSaysWhatWasLeftOut
   } cases[] = {
       {"faults.csv", "Wrote 13 records to faults.csv."},
       {"faults.XLSX", "Wrote 13 records to faults.XLSX."},
-      {"faults.fpl", ""}, {"faults.rgf", ""}, {"faults.sat", ""}, {"faults.slk", ""}, {"faults.sdr", ""},
+      {"faults.fpl", ""},
+      {"faults.rgf", ""},
+      {"faults.sat", ""},
+      {"faults.slk", ""},
+      {"faults.sdr", ""},
   };
-  const QString leftOut = "\r\nLeft out 5 records: 2 sense not accepted, 1 plane not read, 1 striae not read, "
-                          "1 sense does not fit the striae.";
+  const QString leftOut =
+      "\r\nLeft out 5 records: 2 sense not accepted, 1 plane not read, 1 striae not read, "
+      "1 sense does not fit the striae.";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     dialogs->messages.clear();

@@ -78,7 +78,8 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Strea
 }
 
 ConverterRun RunConverterAsNobody(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", KELVANE_CONVERT};
+  std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                KELVANE_CONVERT};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return Run(argv, {});
 }

@@ -33,9 +33,12 @@ TEST(ExportCommand, OutputExtensionChoosesTheFormatInAnyCase) {
     std::string name;
     std::string golden;  // empty: the workbook, checked by its zip signature
   } cases[] = {
-      {"faults.CSV", "exports/expected.csv"}, {"faults.fpl", "exports/expected.fpl"},
-      {"faults.Rgf", "exports/expected.rgf"}, {"faults.sat", "exports/expected.sat"},
-      {"faults.slk", "exports/expected.slk"}, {"faults.sdr", "exports/expected.sdr"},
+      {"faults.CSV", "exports/expected.csv"},
+      {"faults.fpl", "exports/expected.fpl"},
+      {"faults.Rgf", "exports/expected.rgf"},
+      {"faults.sat", "exports/expected.sat"},
+      {"faults.slk", "exports/expected.slk"},
+      {"faults.sdr", "exports/expected.sdr"},
       {"faults.xlsx", ""},
   };
   for (const auto& c : cases) {

@@ -24,9 +24,7 @@ std::vector<std::string> Arguments(std::vector<std::string> options, const std::
 }
 
 // Records in a CSV export: its lines but the header.
-int CsvRecords(const std::string& csv) {
-  return static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1;
-}
+int CsvRecords(const std::string& csv) { return static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1; }
 
 class ManyInputs : public ::testing::Test {
  protected:
@@ -49,10 +47,11 @@ TEST_F(ManyInputs, OneFailureDoesNotStopTheOthersAndEachIsReportedInOrder) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReadBytes(Out("site1.csv")), ReadBytes(DataPath("exports/expected.csv")));
   const std::string site2 = ReadBytes(Out("site2.csv"));
-  EXPECT_EQ(run.err, In("site1.txt") + ": 13 records\n"
-                     "Cannot open the file missing.txt\n"
-                     "Cannot write the file blocked.csv: Is a directory\n" +
-                     In("site2.txt") + ": " + std::to_string(CsvRecords(site2)) + " records\n");
+  EXPECT_EQ(run.err, In("site1.txt") +
+                         ": 13 records\n"
+                         "Cannot open the file missing.txt\n"
+                         "Cannot write the file blocked.csv: Is a directory\n" +
+                         In("site2.txt") + ": " + std::to_string(CsvRecords(site2)) + " records\n");
   EXPECT_TRUE(std::filesystem::is_directory(Out("blocked.csv")));
 }
 
@@ -133,8 +132,7 @@ TEST_F(ManyInputs, AnyNumberOfJobsWritesTheSameBytesAndReports) {
 TEST_F(ManyInputs, ATerminalShowsAProgressBar) {
   // script(1) gives the converter a terminal; its standard error is the terminal's output.
   const std::string command = "script -qec \"'" + std::string(KELVANE_CONVERT_PATH) + "' --format csv --output-dir '" +
-                              (folder_ / "out") + "' '" + In("site1.txt") + "' '" + In("missing.txt") +
-                              "'\" /dev/null";
+                              (folder_ / "out") + "' '" + In("site1.txt") + "' '" + In("missing.txt") + "'\" /dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string screen;

@@ -102,11 +102,20 @@ void ExpectRakeMeansTheSense(const ReadFault& read, const Tdata& record) {
   EXPECT_LT(AxisAngle(slip, striae), Tolerance);
   const Vector dextral = Line(dd + 90, 0);
   switch (SenseLetter(record)) {
-    case 'N': EXPECT_TRUE(dip == 0 ? Dot(slip, striae) > 0 : slip.z < 0); break;
-    case 'R': EXPECT_TRUE(dip == 0 ? Dot(slip, striae) < 0 : slip.z > 0); break;
-    case 'D': EXPECT_GT(Dot(slip, dextral), 0); break;
-    case 'S': EXPECT_LT(Dot(slip, dextral), 0); break;
-    default: ADD_FAILURE() << "a record without a sense was written";
+    case 'N':
+      EXPECT_TRUE(dip == 0 ? Dot(slip, striae) > 0 : slip.z < 0);
+      break;
+    case 'R':
+      EXPECT_TRUE(dip == 0 ? Dot(slip, striae) < 0 : slip.z > 0);
+      break;
+    case 'D':
+      EXPECT_GT(Dot(slip, dextral), 0);
+      break;
+    case 'S':
+      EXPECT_LT(Dot(slip, dextral), 0);
+      break;
+    default:
+      ADD_FAILURE() << "a record without a sense was written";
   }
 }
 
@@ -114,7 +123,8 @@ TEST_F(ExportOfFixture, EachFormatWritesItsGoldenBytes) {
   for (const ExportFormat& format : ExportFormats()) {
     if (format.Key() == "xlsx") continue;  // a zip with its creation time: its parts are read below
     SCOPED_TRACE(std::string(format.name));
-    EXPECT_EQ(Bytes(format.Key()), TemporaryFolder::Read(std::string(EXPORT_DATA) + "/expected." + std::string(format.Key())));
+    EXPECT_EQ(Bytes(format.Key()),
+              TemporaryFolder::Read(std::string(EXPORT_DATA) + "/expected." + std::string(format.Key())));
   }
 }
 
@@ -149,8 +159,8 @@ TEST_F(ExportOfFixture, Sg2psCommentIsTheRemarkInAscii) {
   const auto faults = testing::ReadSg2ps(Bytes("rgf"), "input");
   ASSERT_EQ(faults.size(), CompleteLines.size());
   EXPECT_EQ(faults[0].text, "normal, \"quoted\", with commas");
-  EXPECT_EQ(faults[2].text, "dextral; a tab: there");  // the tab is a blank
-  EXPECT_EQ(faults[3].text, "sinistral, caf?");         // one UTF-8 character
+  EXPECT_EQ(faults[2].text, "dextral; a tab: there");       // the tab is a blank
+  EXPECT_EQ(faults[3].text, "sinistral, caf?");             // one UTF-8 character
   EXPECT_EQ(faults[7].text, "Latin-1 ? and a semicolon;");  // one Latin-1 byte
 }
 
@@ -174,7 +184,7 @@ TEST_F(ExportOfFixture, CsvHoldsEveryRecordWithItsStatus) {
   EXPECT_EQ(faults[0].text, "normal, \"quoted\", with commas");
   EXPECT_EQ(faults[3].text, "sinistral, caf\xC3\xA9");
   EXPECT_EQ(faults[12].text, "Latin-1 \xC3\xA9 and a semicolon;");  // a Latin-1 byte as UTF-8
-  EXPECT_EQ(rows[12][11], "90/60");  // a sense the pass does not accept, as typed
+  EXPECT_EQ(rows[12][11], "90/60");                                 // a sense the pass does not accept, as typed
 }
 
 TEST_F(ExportOfFixture, CountsWhatEachFormatLeavesOutAndWhy) {
@@ -222,8 +232,10 @@ std::map<std::pair<std::size_t, std::size_t>, SheetCell> SheetCells(const std::s
     const std::smatch& m = *it;
     std::string text = m[4].matched ? m[4].str() : m[5].str();
     for (const auto& [escaped, plain] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-      for (std::size_t at; (at = text.find(escaped)) != std::string::npos;) text.replace(at, std::strlen(escaped), plain);
-    const auto row = static_cast<std::size_t>(std::stoi(m[2]) - 1), column = static_cast<std::size_t>(m[1].str()[0] - 'A');
+      for (std::size_t at; (at = text.find(escaped)) != std::string::npos;)
+        text.replace(at, std::strlen(escaped), plain);
+    const auto row = static_cast<std::size_t>(std::stoi(m[2]) - 1),
+               column = static_cast<std::size_t>(m[1].str()[0] - 'A');
     cells[{row, column}] = {text, m[3].str().find(R"(t="inlineStr")") != std::string::npos};
   }
   return cells;
@@ -234,7 +246,8 @@ TEST_F(ExportOfFixture, WorkbookHoldsTheCsvColumnsWithNumbersAsNumbers) {
   const std::string path = folder.Write("faults.xlsx", Bytes("xlsx"));
   std::string sheet;
   const auto cells = SheetCells(path, sheet);
-  EXPECT_NE(sheet.find(R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"), std::string::npos);
+  EXPECT_NE(sheet.find(R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"),
+            std::string::npos);
   const auto rows = testing::ParseCsv(Bytes("csv"));
   ASSERT_EQ(rows.size(), 14u);
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -272,9 +285,9 @@ TEST(ExportFormats, AreFoundByKeyAndByExtensionInAnyCase) {
 }
 
 TEST(ExportFormats, BaseNameDropsFolderAndExtension) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"site3.txt", "site3"}, {"/data/2024/site 3.prn", "site 3"}, {"a.b.c", "a.b"}, {"noext", "noext"},
-      {".hidden", ".hidden"}, {"", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"site3.txt", "site3"}, {"/data/2024/site 3.prn", "site 3"},
+                                                       {"a.b.c", "a.b"},       {"noext", "noext"},
+                                                       {".hidden", ".hidden"}, {"", ""}};
   for (const auto& [path, base] : cases) EXPECT_EQ(BaseNameOf(path), base) << path;
 }
 
@@ -284,12 +297,16 @@ TEST(ExportText, KeepsUtf8AndReadsOtherBytesAsLatin1) {
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"caf\xE9", "caf\xC3\xA9"},
       {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},
-      {"\xC3", "\xC3\x83"},                    // a cut sequence
+      {"\xC3", "\xC3\x83"},                          // a cut sequence
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate is not UTF-8
   };
   for (const auto& [bytes, text] : utf8) EXPECT_EQ(Utf8Text(bytes), text);
-  const std::pair<std::string, std::string> ascii[] = {
-      {"caf\xC3\xA9!", "caf?!"}, {"caf\xE9!", "caf?!"}, {"a\tb\x01" "c", "a b c"}, {"\xF0\x9F\x98\x80", "?"}};
+  const std::pair<std::string, std::string> ascii[] = {{"caf\xC3\xA9!", "caf?!"},
+                                                       {"caf\xE9!", "caf?!"},
+                                                       {"a\tb\x01"
+                                                        "c",
+                                                        "a b c"},
+                                                       {"\xF0\x9F\x98\x80", "?"}};
   for (const auto& [bytes, text] : ascii) EXPECT_EQ(AsciiText(bytes), text);
 }
 

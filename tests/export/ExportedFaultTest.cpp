@@ -85,7 +85,7 @@ TEST(ExportedFault, NamesTheFirstReasonARecordCannotBeExported) {
       {"NS60E", None, None, None, None, None, None, LeftOutReason::PlaneUnread},
       {"NS60E 90/60", 90, 60, 0, None, None, None, LeftOutReason::SenseNotAccepted},  // the second token as the sense
       {"XX9 9O/40 X", None, None, None, None, None, None, LeftOutReason::SenseNotAccepted},
-      {"NS60E 0/0 N", 90, 60, 0, 0, 0, None, LeftOutReason::SlipUndefined},  // strike slip called normal
+      {"NS60E 0/0 N", 90, 60, 0, 0, 0, None, LeftOutReason::SlipUndefined},      // strike slip called normal
       {"NS60E 90/60 D", 90, 60, 0, 90, 60, None, LeftOutReason::SlipUndefined},  // dip slip called dextral
   };
   for (const Case& c : cases) ExpectFault(c);

@@ -115,17 +115,23 @@ std::vector<ReadFault> ReadCsv(const std::string& bytes) {
   const auto rows = ParseCsv(bytes);
   std::vector<ReadFault> faults;
   if (rows.empty()) return faults;
-  EXPECT_EQ(rows.front(), (std::vector<std::string>{"line", "record", "plane", "striae", "dip_direction", "dip", "strike",
-                                                    "trend", "plunge", "rake", "misfit", "sense", "status", "problems",
-                                                    "remark"}));
+  EXPECT_EQ(rows.front(),
+            (std::vector<std::string>{"line", "record", "plane", "striae", "dip_direction", "dip", "strike", "trend",
+                                      "plunge", "rake", "misfit", "sense", "status", "problems", "remark"}));
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const auto& f = rows[r];
     if (f.size() != 15) {
       ADD_FAILURE() << "row " << r << " holds " << f.size() << " fields";
       continue;
     }
-    ReadFault fault{std::stoi(f[0]), OptionalNumber(f[4]), OptionalNumber(f[5]), OptionalNumber(f[7]),
-                    OptionalNumber(f[8]), OptionalNumber(f[9]), f[11].size() == 1 ? f[11][0] : '\0', f[14]};
+    ReadFault fault{std::stoi(f[0]),
+                    OptionalNumber(f[4]),
+                    OptionalNumber(f[5]),
+                    OptionalNumber(f[7]),
+                    OptionalNumber(f[8]),
+                    OptionalNumber(f[9]),
+                    f[11].size() == 1 ? f[11][0] : '\0',
+                    f[14]};
     if (fault.dipDirection) {
       EXPECT_EQ(OptionalNumber(f[6]).value_or(-1), std::fmod(*fault.dipDirection + 270.0, 360.0));  // the strike
     }
@@ -151,8 +157,14 @@ std::vector<ReadFault> ReadTectonicsFp(const std::string& bytes, const std::stri
     const std::string senses = "RNDS";  // codes 1 to 4
     const std::size_t code = static_cast<std::size_t>(fields[0][0] - '1');
     EXPECT_LT(code, senses.size()) << line;
-    faults.push_back({0, Number(fields[1]), Number(fields[2]), Number(fields[3]), Number(fields[4]), std::nullopt,
-                      code < senses.size() ? senses[code] : '\0', {}});
+    faults.push_back({0,
+                      Number(fields[1]),
+                      Number(fields[2]),
+                      Number(fields[3]),
+                      Number(fields[4]),
+                      std::nullopt,
+                      code < senses.size() ? senses[code] : '\0',
+                      {}});
   }
   return faults;
 }
@@ -171,8 +183,8 @@ std::vector<ReadFault> ReadSg2ps(const std::string& bytes, const std::string& lo
   const std::size_t id = column("DATA_ID"), place = column("LOCATION"), type = column("DATATYPE"),
                     dipDirection = column("DIP_DIR"), dip = column("DIP"), trend = column("L_DIP_DIR"),
                     plunge = column("L_DIP"), sense = column("SENSE"), comment = column("COMMENT");
-  const std::vector<std::pair<std::string, char>> words = {{"NORMAL", 'N'}, {"REVERSE", 'R'}, {"DEXTRAL", 'D'},
-                                                           {"SINISTRAL", 'S'}};
+  const std::vector<std::pair<std::string, char>> words = {
+      {"NORMAL", 'N'}, {"REVERSE", 'R'}, {"DEXTRAL", 'D'}, {"SINISTRAL", 'S'}};
   std::vector<std::string> ids;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> f = Split(lines[i], '\t');
