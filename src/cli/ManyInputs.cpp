@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <exception>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -20,7 +21,12 @@ int RunForEachInput(const std::vector<std::string>& inputs, int jobs, const Inpu
 
   auto work = [&] {
     for (std::size_t i = next++; i < inputs.size(); i = next++) {
-      InputOutcome outcome = action(i);
+      InputOutcome outcome;
+      try {
+        outcome = action(i);
+      } catch (const std::exception& failure) {  // such as memory running out: this input fails alone
+        outcome = {false, 0, inputs[i] + ": " + failure.what(), {}};
+      }
       const std::lock_guard lock(mutex);
       finished[i] = std::move(outcome);
       ready.notify_one();
