@@ -26,7 +26,13 @@ double AzimuthHundredths(double value) {
 struct Plane {
   double dipDirection, dip;
 };
+//
+// A horizontal record (H) stores the dip direction that the display's
+// orientation convention derives from its striae; the exports take the
+// striae's trend, as under the dip-direction convention, so that what they
+// write does not depend on a display option.
 Plane UprightPlane(const Tdata& record) {
+  if (record.PlaneText == "H") return {record.StriaeTrend, 0.0};
   if (record.Dip <= 90.0f) return {record.DipDirection, record.Dip};
   return {record.DipDirection + 180.0, 180.0 - record.Dip};
 }

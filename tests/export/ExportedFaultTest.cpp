@@ -106,6 +106,17 @@ TEST(ExportedFault, ReducesATrendOfAnySizeThatAReaderAccepts) {
   EXPECT_EQ(OneFault("NS60E -0.001/60 N", asMeasured).fault.striae->trend, 0);
 }
 
+TEST(ExportedFault, OfAHorizontalPlaneDoesNotFollowTheDisplayConvention) {
+  for (const auto convention : {OrientationConvention::RightHandRule, OrientationConvention::LeftHandRule}) {
+    Options options;
+    options.convention = convention;
+    const OneFault one("H AN30E N", options);
+    ASSERT_TRUE(one.fault.plane && one.fault.rake);
+    EXPECT_EQ(one.fault.plane->dipDirection, 30);
+    EXPECT_EQ(*one.fault.rake, -90);
+  }
+}
+
 TEST(ExportedFault, KeepsTheTokensTheOwnRemarkAndTheMeasuredMisfit) {
   const OneFault one("NS60E 80/50 Normal #   site 3, \"B\"");
   const ExportedFault& measured = one.fault;
