@@ -103,6 +103,8 @@ void TFormMain::CreateActions() {
   connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
 
   ExportData1 = new QAction("Export &Data...", this);
+  ExportData1->setStatusTip("Write the records for another program: CSV, Excel, TectonicsFP, SG2PS, SATSI, "
+                            "Michael's inversion or strike, dip, rake");
   connect(ExportData1, &QAction::triggered, this, &TFormMain::ExportData1Click);
   ExportStereonet1 = new QAction("Export Stereonet...", this);
   connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);

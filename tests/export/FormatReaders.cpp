@@ -206,28 +206,26 @@ std::vector<ReadFault> ReadSg2ps(const std::string& bytes, const std::string& lo
   return faults;
 }
 
-std::vector<ReadFault> ReadSatsi(const std::string& bytes) {
+namespace {
+
+// A title line shorter than 80 characters, then `prefix` and "dipdir dip rake" per line.
+std::vector<ReadFault> ReadTitledRakeRows(const std::string& bytes, const std::string& prefix) {
   const auto lines = Lines(bytes, "\n");
   ExpectShortTitle(lines);
   std::vector<ReadFault> faults;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    EXPECT_TRUE(lines[i].starts_with("0 0 ")) << lines[i];
-    const auto n = Numbers(lines[i].substr(4), 3);
+    EXPECT_TRUE(lines[i].starts_with(prefix)) << lines[i];
+    const auto n = Numbers(lines[i].substr(prefix.size()), 3);
     if (n.size() == 3) faults.push_back({0, n[0], n[1], std::nullopt, std::nullopt, n[2], '\0', {}});
   }
   return faults;
 }
 
-std::vector<ReadFault> ReadMichael(const std::string& bytes) {
-  const auto lines = Lines(bytes, "\n");
-  ExpectShortTitle(lines);
-  std::vector<ReadFault> faults;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const auto n = Numbers(lines[i], 3);
-    if (n.size() == 3) faults.push_back({0, n[0], n[1], std::nullopt, std::nullopt, n[2], '\0', {}});
-  }
-  return faults;
-}
+}  // namespace
+
+std::vector<ReadFault> ReadSatsi(const std::string& bytes) { return ReadTitledRakeRows(bytes, "0 0 "); }
+
+std::vector<ReadFault> ReadMichael(const std::string& bytes) { return ReadTitledRakeRows(bytes, ""); }
 
 std::vector<ReadFault> ReadStrikeDipRake(const std::string& bytes) {
   std::vector<ReadFault> faults;
