@@ -330,3 +330,45 @@ TEST(ExportFormats, AnEmptyDocumentGivesHeadersOnly) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Extreme and degenerate records: whatever a reader accepts, every format
+// writes two-decimal numbers within their ranges and nothing else.
+TEST(ExportFormats, ExtremeRecordsStayWithinTheFormatsRanges) {
+  const std::string lines =
+      "NS180E 90/0 N\nNS0E 0/0 R\nEW90N 0/90 N\nN90EV 90/0 D\nN0W90E 180/90 S\nH AS90W R\n"
+      "NS60E 3E38/60 N\nNS60E -3E38/-89.999 R\nNS60E 1E-45/1E-45 D\nNS60E 359.9999/0.004 S\n"
+      "NS60E 90/60.004 N\nNS60E 0x10/60 N\nNS60E NaN/60 N\nNS60E INF/60 N\nNS60E 1E39/60 N\n"
+      "EW45S R90E N\nEW45S R0W D\nEW45S P45S N\nEW45S AN180E R\nNS60E 270/-30 N\n";
+  for (const bool project : {true, false}) {
+    SCOPED_TRACE(project ? "projected" : "as measured");
+    const TemporaryFolder folder;
+    Options options;
+    options.projectStriae = project;
+    FaultDocument document;
+    ASSERT_TRUE(document.Load(folder.Write("extreme.txt", lines), options).Loaded());
+    std::string error;
+    const auto bytes = [&](std::string_view key) {
+      return ExportDocument(*ExportFormatNamed(key), document, "extreme", error)->bytes;
+    };
+    std::vector<ReadFault> all = testing::ReadCsv(bytes("csv"));
+    EXPECT_EQ(all.size(), 20u);
+    for (auto read : {testing::ReadTectonicsFp(bytes("fpl"), "extreme"), testing::ReadSg2ps(bytes("rgf"), "extreme"),
+                      testing::ReadSatsi(bytes("sat")), testing::ReadMichael(bytes("slk")),
+                      testing::ReadStrikeDipRake(bytes("sdr"))})
+      all.insert(all.end(), read.begin(), read.end());
+    for (const ReadFault& fault : all) {
+      for (const auto& azimuth : {fault.dipDirection, fault.trend}) EXPECT_LT(azimuth.value_or(0), 360);
+      for (const auto& angle : {fault.dip, fault.plunge}) EXPECT_LE(angle.value_or(0), 90);
+      for (const auto& angle : {fault.dipDirection, fault.trend, fault.dip, fault.plunge})
+        EXPECT_GE(angle.value_or(0), 0);
+      EXPECT_GT(fault.rake.value_or(0), -180);
+      EXPECT_LE(fault.rake.value_or(0), 180);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
