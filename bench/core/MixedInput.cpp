@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
+
+#include "document/FaultDocument.h"
 
 namespace kelvane {
 
@@ -89,6 +93,21 @@ std::string MakeMixedInput(int lineCount) {
     text += "\r\n";
   }
   return text;
+}
+
+const FaultDocument& LargeMixedDocument() {
+  static const FaultDocument document = [] {
+    const auto path = std::filesystem::temp_directory_path() / "kelvane-large-mixed-input.txt";
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << MakeMixedInput(MaximumLines);
+    }
+    FaultDocument loaded;
+    loaded.Load(path.string(), Options{});
+    std::filesystem::remove(path);
+    return loaded;
+  }();
+  return document;
 }
 
 }  // namespace kelvane

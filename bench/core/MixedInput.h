@@ -7,7 +7,13 @@
 
 namespace kelvane {
 
+class FaultDocument;
+
 // `lineCount` lines, CR LF ends; the same bytes on every run and machine.
 std::string MakeMixedInput(int lineCount);
+
+// The largest mixed file (MaximumLines lines) loaded with the start-up
+// options, once per program: for benchmarks of what comes after a load.
+const FaultDocument& LargeMixedDocument();
 
 }  // namespace kelvane

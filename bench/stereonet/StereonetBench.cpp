@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "MixedInput.h"
@@ -17,32 +15,16 @@
 namespace kelvane {
 namespace {
 
-// Loaded once: the load itself is measured by the core's benchmark.
-const FaultDocument& LargeDocument() {
-  static const FaultDocument document = [] {
-    const auto path = std::filesystem::temp_directory_path() / "kelvane-stereonet-bench.txt";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << MakeMixedInput(MaximumLines);
-    }
-    FaultDocument loaded;
-    loaded.Load(path.string(), Options{});
-    std::filesystem::remove(path);
-    return loaded;
-  }();
-  return document;
-}
-
 // On a shared machine the least of several runs is the figure to compare.
 double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 StereonetPicture LargePicture() {
-  const FaultDocument& document = LargeDocument();
+  const FaultDocument& document = LargeMixedDocument();
   return StereonetPicture(document.Records(), document.FaultCount(), {});
 }
 
 void BuildPicture(benchmark::State& state) {
-  const FaultDocument& document = LargeDocument();
+  const FaultDocument& document = LargeMixedDocument();
   for (auto _ : state) {
     StereonetPicture picture(document.Records(), document.FaultCount(), {});
     benchmark::DoNotOptimize(picture);
@@ -65,7 +47,7 @@ BENCHMARK(RenderImage)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond)->Comp
 // registers in use, and a build that called the C library's sin and cos
 // for every point of every curve ran eight times slower after it.
 void BuildAndRender(benchmark::State& state) {
-  const FaultDocument& document = LargeDocument();
+  const FaultDocument& document = LargeMixedDocument();
   for (auto _ : state) {
     const StereonetPicture picture(document.Records(), document.FaultCount(), {});
     benchmark::DoNotOptimize(RenderStereonet(picture, QSize(600, 600)));

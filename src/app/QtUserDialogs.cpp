@@ -13,6 +13,7 @@ const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.
                                  "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
 const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
 const QStringList ExportFilters = {"SVG image (*.svg)", "PNG image (*.png)"};
+const QStringList ResultsFilters = {"Text report (*.txt)", "JSON (*.json)"};
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog, QString& remembered) {
   if (!remembered.isEmpty()) dialog.selectFile(remembered);
@@ -29,15 +30,19 @@ void PrepareSaveDialog(QFileDialog& dialog, const QStringList& filters, const QS
   dialog.setDefaultSuffix(suffix);  // Qt asks before it replaces an existing file.
 }
 
-QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// One filter per exchange format, as "CSV (*.csv)", in the table's order.
-QStringList ExportDataFilters() {
-  QStringList filters;
-  for (const ExportFormat& format : ExportFormats())
-    filters << TextOf(format.name) + " (*" + TextOf(format.extension) + ")";
-  return filters;
+// A save dialog where a name typed without an extension takes the chosen
+// filter's: suffixes[i] for filters[i].
+std::optional<QString> ChooseByFilter(const QStringList& filters, const QStringList& suffixes, QString& remembered,
+                                      QWidget* parent) {
+  QFileDialog dialog(parent);
+  PrepareSaveDialog(dialog, filters, suffixes.at(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(suffixes.at(std::max<qsizetype>(0, filters.indexOf(filter))));
+  });
+  return RunFileDialog(dialog, remembered);
 }
+
+QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
 }  // namespace
@@ -60,25 +65,21 @@ std::optional<QString> QtUserDialogs::ChooseFileToSave() {
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToExport() {
-  QFileDialog dialog(parent_);
-  PrepareSaveDialog(dialog, ExportFilters, "svg");
-  // A name typed without an extension takes the chosen filter's.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter == ExportFilters.at(1) ? "png" : "svg");
-  });
-  return RunFileDialog(dialog, lastExported_);
+  return ChooseByFilter(ExportFilters, {"svg", "png"}, lastExported_, parent_);
 }
 
+std::optional<QString> QtUserDialogs::ChooseFileToExportResults() {
+  return ChooseByFilter(ResultsFilters, {"txt", "json"}, lastResults_, parent_);
+}
+
+// One filter per exchange format, as "CSV (*.csv)", in the table's order.
 std::optional<QString> QtUserDialogs::ChooseFileToExportData() {
-  QFileDialog dialog(parent_);
-  const QStringList filters = ExportDataFilters();
-  PrepareSaveDialog(dialog, filters, TextOf(ExportFormats().front().Key()));
-  // A name typed without an extension takes the chosen filter's.
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
-    const auto chosen = static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(filter)));
-    dialog.setDefaultSuffix(TextOf(ExportFormats()[chosen].Key()));
-  });
-  return RunFileDialog(dialog, lastExportedData_);
+  QStringList filters, suffixes;
+  for (const ExportFormat& format : ExportFormats()) {
+    filters << TextOf(format.name) + " (*" + TextOf(format.extension) + ")";
+    suffixes << TextOf(format.Key());
+  }
+  return ChooseByFilter(filters, suffixes, lastExportedData_, parent_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {

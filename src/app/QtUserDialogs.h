@@ -17,6 +17,7 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToSave() override;
   std::optional<QString> ChooseFileToExport() override;
   std::optional<QString> ChooseFileToExportData() override;
+  std::optional<QString> ChooseFileToExportResults() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
 
@@ -27,6 +28,7 @@ class QtUserDialogs : public UserDialogs {
   QString lastSaved_;
   QString lastExported_;
   QString lastExportedData_;
+  QString lastResults_;
 };
 
 }  // namespace kelvane

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/GridModel.h"
 #include "app/HeaderPanel.h"
@@ -110,6 +111,8 @@ void TFormMain::CreateActions() {
   connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
   ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
   ViewStereonet1->setCheckable(true);
+  ViewAnalysis1 = new QAction("&Analysis", this);
+  ViewAnalysis1->setCheckable(true);
   auto* projection = new QActionGroup(this);
   EqualArea1 = RadioItem(projection, "EqualArea1", "Equal-&Area (Schmidt)", true);
   EqualAngle1 = RadioItem(projection, "EqualAngle1", "Equal-An&gle (Wulff)", false);
@@ -122,7 +125,7 @@ void TFormMain::CreateActions() {
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
                               {ExportData1, "ExportData1"}, {ExportStereonet1, "ExportStereonet1"},
-                              {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
+                              {ViewStereonet1, "ViewStereonet1"}, {ViewAnalysis1, "ViewAnalysis1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 
@@ -140,6 +143,7 @@ void TFormMain::CreateMenus() {
 
   QMenu* View1 = menuBar()->addMenu("&View");
   View1->addAction(ViewStereonet1);
+  View1->addAction(ViewAnalysis1);
   View1->addSeparator();
   View1->addActions({EqualArea1, EqualAngle1});
   View1->addSeparator();
@@ -186,6 +190,9 @@ void TFormMain::CreateCentralArea() {
   stereonet_ = new StereonetView(document_, centralArea_);
   stereonet_->hide();
   centralArea_->addWidget(stereonet_);
+  analysis_ = new AnalysisPanel(document_, *dialogs_, centralArea_);
+  analysis_->hide();
+  centralArea_->addWidget(analysis_);
   centralArea_->setStretchFactor(0, 1);
   column->addWidget(centralArea_, 1);
   setCentralWidget(client);
@@ -197,6 +204,9 @@ void TFormMain::CreateCentralArea() {
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
   connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
   connect(this, &TFormMain::DocumentChanged, this, &TFormMain::ShowStereonet);
+  connect(ViewAnalysis1, &QAction::toggled, analysis_, &QWidget::setVisible);
+  connect(analysis_, &AnalysisPanel::RecordChosen, this, &TFormMain::SelectRecord);
+  connect(this, &TFormMain::DocumentChanged, analysis_, &AnalysisPanel::DocumentChanged);
 }
 
 void TFormMain::CreateStatusBar() {
@@ -274,11 +284,14 @@ void TFormMain::ExportData1Click() {
 void TFormMain::ShowStereonet() {
   const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->Reload({projection, Net1->isChecked()});
+  analysis_->SetNetSettings({projection, Net1->isChecked()});
   GridSelectionChanged();
 }
 
 void TFormMain::GridSelectionChanged() {
-  stereonet_->SetHighlighted(SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount()));
+  const std::set<int> selected = SelectedRecords(StringGrid1->selectionModel()->selection(), document_.FaultCount());
+  stereonet_->SetHighlighted(selected);
+  analysis_->SetHighlighted(selected);
 }
 
 void TFormMain::SelectRecord(int recordNumber) {

@@ -20,6 +20,7 @@ class QUrl;
 
 namespace kelvane {
 
+class AnalysisPanel;
 class GridModel;
 class HeaderPanel;
 class ResultGridView;
@@ -59,6 +60,7 @@ class TFormMain : public QMainWindow {
   // The area below the header band; further views of the data go beside the grid.
   QSplitter* CentralArea() const { return centralArea_; }
   StereonetView* Stereonet() const { return stereonet_; }
+  AnalysisPanel* Analysis() const { return analysis_; }
 
   QAction* Open1;
   QAction* Save1;
@@ -72,6 +74,7 @@ class TFormMain : public QMainWindow {
   QAction* ExportData1;
   QAction* ExportStereonet1;
   QAction* ViewStereonet1;
+  QAction* ViewAnalysis1;
   QAction* EqualArea1;
   QAction* EqualAngle1;
   QAction* Net1;
@@ -110,6 +113,7 @@ class TFormMain : public QMainWindow {
   QSplitter* centralArea_;
   ResultGridView* StringGrid1;
   StereonetView* stereonet_;
+  AnalysisPanel* analysis_;
   StatusPanels* status_;
   TFormAbout* FormAbout;
 };

@@ -9,11 +9,15 @@
 #include <ostream>
 #include <thread>
 
+#include "analysis/AnalysisNet.h"
+#include "analysis/MohrFigure.h"
+#include "analysis/StressReport.h"
 #include "cli/ManyInputs.h"
 #include "cli/OutputChoice.h"
 #include "cli/OutputDirectory.h"
 #include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
+#include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -23,7 +27,8 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--equal-angle] [--no-net]] INPUT\n"
+    "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
+    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] INPUT\n"
     "       kelvane-convert [options] --output-dir DIR [-j N] INPUT...\n";
 
 constexpr const char* Help =
@@ -50,12 +55,29 @@ constexpr const char* Help =
     "  --equal-angle            the stereonet in equal-angle (Wulff) projection instead of\n"
     "                           equal-area (Schmidt)\n"
     "  --no-net                 the stereonet without its 10-degree net\n"
+    "  --plot-kind KIND         what --plot draws: net, the stereonet of the records (the\n"
+    "                           default); pt, the P and T axes with their density contours;\n"
+    "                           stress, the stress axes with their confidence cones and each\n"
+    "                           fault's slip coloured by its misfit; mohr, the Mohr diagram\n"
+    "  --stress REPORT          invert the faults for the stress and write the results to\n"
+    "                           REPORT: JSON for a name ending in .json, else text; - for\n"
+    "                           standard output; the table is then written only where -o names\n"
+    "  --method linear|best-fit the inversion: Michael's linear least squares, or the\n"
+    "                           best-fitting stress (the default)\n"
+    "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
+    "                           of phi (default 0: none)\n"
+    "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
     "  --output-dir DIR         convert every INPUT into DIR (made when missing), each\n"
     "                           output named after its input with the format's extension;\n"
     "                           one input that fails does not stop the others\n"
     "  -j N                     convert N inputs at a time (default: one per core)\n"
     "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure (of any\n"
     "input), 2 usage.\n";
+
+enum class PlotKind { Net, PAndT, Stress, Mohr };
+
+// The most resamples a bootstrap takes: a million of 500 faults is an hour.
+constexpr long long MostResamples = 1000000;
 
 struct Invocation {
   Options options;
@@ -65,7 +87,10 @@ struct Invocation {
   std::optional<std::string> outputDirectory;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::optional<std::string> plot;
+  PlotKind plotKind = PlotKind::Net;
   StereonetSettings stereonet;
+  std::optional<std::string> stress;  // "-" is standard output
+  StressRequest request;
   bool help = false;  // --help or -h: nothing else is done
 };
 
@@ -81,6 +106,14 @@ char EnvironmentDecimalSeparator() {
   }
   std::setlocale(LC_NUMERIC, saved.c_str());
   return separator;
+}
+
+// A whole number of decimal digits only that fits 64 bits.
+std::optional<unsigned long long> WholeNumber(const std::string& text) {
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 // Parses the arguments; on a usage error returns nothing and sets `problem`.
@@ -111,7 +144,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       call.stereonet.showNet = false;
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
-               argument == "--output-dir" || argument == "-j") {
+               argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
+               argument == "--bootstrap" || argument == "--seed" || argument == "--output-dir" || argument == "-j") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -137,6 +171,26 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         separator = (*text)[0];
       } else if (argument == "--plot") {
         call.plot = *text;
+      } else if (argument == "--plot-kind") {
+        if (*text == "net") call.plotKind = PlotKind::Net;
+        else if (*text == "pt") call.plotKind = PlotKind::PAndT;
+        else if (*text == "stress") call.plotKind = PlotKind::Stress;
+        else if (*text == "mohr") call.plotKind = PlotKind::Mohr;
+        else return bad(*text);
+      } else if (argument == "--stress") {
+        call.stress = *text;
+      } else if (argument == "--method") {
+        const auto method = MethodNamed(*text);
+        if (!method) return bad(*text);
+        call.request.method = *method;
+      } else if (argument == "--bootstrap") {
+        const auto count = WholeNumber(*text);
+        if (!count || *count > MostResamples) return bad(*text);
+        call.request.resamples = static_cast<int>(*count);
+      } else if (argument == "--seed") {
+        const auto seed = WholeNumber(*text);
+        if (!seed) return bad(*text);
+        call.request.seed = *seed;
       } else {
         call.output = *text;
       }
@@ -154,6 +208,7 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
   if (call.outputDirectory) {
     if (call.output) problem = "-o and --output-dir cannot be used together";
     else if (call.plot) problem = "--plot takes one input, without --output-dir";
+    else if (call.stress) problem = "--stress takes one input, without --output-dir";
     else if (std::find(call.inputs.begin(), call.inputs.end(), "-") != call.inputs.end())
       problem = "standard input (-) has no name to write under --output-dir";
     if (!problem.empty()) return std::nullopt;
@@ -161,10 +216,83 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     problem = "several input files need --output-dir";
     return std::nullopt;
   }
-  // Without a picture the table goes to standard output by default.
-  if (!call.outputDirectory && !call.plot && !call.output) call.output = "-";
+  // Without a picture or a report the table goes to standard output by default.
+  if (!call.outputDirectory && !call.plot && !call.stress && !call.output) call.output = "-";
+  if (call.output && call.stress && *call.output == "-" && *call.stress == "-") {
+    problem = "the table and the stress report cannot both go to standard output";
+    return std::nullopt;
+  }
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
+}
+
+// Writes bytes to a file atomically, or to standard output for "-"; false after a message on failure.
+bool WriteOutput(const std::string& target, const std::string& bytes, std::ostream& out, std::ostream& err) {
+  if (target == "-") {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) err << "Cannot write the standard output\n";
+    return static_cast<bool>(out);
+  }
+  std::string error;
+  if (!WriteFileAtomically(target, bytes, error)) {
+    err << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Writes what the invocation chooses to the output it names, and says which records were left out.
+bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
+  const OutputChoice choice =
+      call.format.value_or(*call.output == "-" ? OutputChoice{} : OutputChoiceForFileName(*call.output));
+  std::string error;
+  const auto rendered = Render(choice, document, call.inputs.front(), error);
+  if (!rendered) {
+    err << error << '\n';
+    return false;
+  }
+  if (!rendered->leftOut.empty()) err << call.inputs.front() << ": " << rendered->leftOut << '\n';
+  return WriteOutput(*call.output, rendered->bytes, out, err);
+}
+
+bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot && call.plotKind != PlotKind::Net); }
+
+// The figure that --plot draws, by its kind.
+DrawingFunction Figure(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis) {
+  if (call.plotKind == PlotKind::Mohr) {
+    return [figure = BuildMohrFigure(analysis)](StereonetCanvas& canvas, double width, double height) {
+      DrawMohr(figure, {}, MohrFrame::Fit(width, height), canvas);
+    };
+  }
+  if (call.plotKind == PlotKind::Net) {
+    return [picture = StereonetPicture(document.Records(), document.FaultCount(), call.stereonet)](
+               StereonetCanvas& canvas, double width, double height) {
+      DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
+    };
+  }
+  AnalysisNetOptions options;
+  options.settings = call.stereonet;
+  const bool pt = call.plotKind == PlotKind::PAndT;
+  options.ptAxes = pt;
+  options.stress = !pt;
+  if (pt) options.contours = {ContourData::PAxes, ContourData::TAxes};
+  return [net = BuildAnalysisNet(analysis, document.Records(), document.FaultCount(), options)](
+             StereonetCanvas& canvas, double width, double height) {
+    DrawAnalysisNet(net, {}, StereonetFrame::Fit(width, height), canvas);
+  };
+}
+
+bool WritePlot(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis,
+               std::ostream& err) {
+  const bool mohr = call.plotKind == PlotKind::Mohr;
+  const QSize size = mohr ? QSize(MohrExportWidth, MohrExportHeight) : ExportedStereonetSize;
+  std::string error;
+  if (!ExportDrawing(*call.plot, size, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet", error)) {
+    err << error << '\n';
+    return false;
+  }
+  return true;
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
@@ -174,31 +302,6 @@ int UsageError(std::ostream& err, const std::string& problem) {
 
 std::string InputPathOf(const std::string& input) { return input == "-" ? "/dev/stdin" : input; }
 
-// Writes what the invocation chooses to the output it names; false after a message on failure.
-bool WriteOutput(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
-  const bool toStandardOutput = *call.output == "-";
-  const OutputChoice choice =
-      call.format.value_or(toStandardOutput ? OutputChoice{} : OutputChoiceForFileName(*call.output));
-  std::string error;
-  const auto rendered = Render(choice, document, call.inputs.front(), error);
-  if (!rendered) {
-    err << error << '\n';
-    return false;
-  }
-  if (!rendered->leftOut.empty()) err << call.inputs.front() << ": " << rendered->leftOut << '\n';
-  if (toStandardOutput) {
-    out.write(rendered->bytes.data(), static_cast<std::streamsize>(rendered->bytes.size()));
-    out.flush();
-    if (!out) err << "Cannot write the standard output\n";
-    return static_cast<bool>(out);
-  }
-  if (!WriteFileAtomically(*call.output, rendered->bytes, error)) {
-    err << error << '\n';
-    return false;
-  }
-  return true;
-}
-
 int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   FaultDocument document;
   const LoadOutcome outcome = document.Load(InputPathOf(call.inputs.front()), call.options);
@@ -206,15 +309,19 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
     err << outcome.message << '\n';
     return 1;
   }
-  if (call.output && !WriteOutput(document, call, out, err)) return 1;
-  if (call.plot) {
-    const StereonetPicture picture(document.Records(), document.FaultCount(), call.stereonet);
-    std::string error;
-    if (!ExportStereonet(*call.plot, picture, ExportedStereonetSize, error)) {
-      err << error << '\n';
-      return 1;
-    }
+  if (call.output && !WriteTable(document, call, out, err)) return 1;
+  StressAnalysis analysis;
+  if (NeedsAnalysis(call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call.request);
+  const bool needsSolution =
+      call.stress || (call.plot && (call.plotKind == PlotKind::Stress || call.plotKind == PlotKind::Mohr));
+  // The report says why there is no stress as well as any message could, so
+  // it is written before the failure is reported.
+  if (call.stress && !WriteOutput(*call.stress, StressReportFor(*call.stress, analysis), out, err)) return 1;
+  if (needsSolution && !analysis.solution) {
+    err << "Cannot invert the stress: " << analysis.problem << '\n';
+    return 1;
   }
+  if (call.plot && !WritePlot(call, document, analysis, err)) return 1;
   return 0;
 }
 
@@ -233,8 +340,7 @@ InputOutcome ConvertInto(const std::string& input, const std::string& output, co
 int RunMany(const Invocation& call, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   const std::string& folder = *call.outputDirectory;
   std::string problem;
-  const auto outputs =
-      OutputPathsFor(call.inputs, folder, call.format.value_or(OutputChoice{}).Extension(), problem);
+  const auto outputs = OutputPathsFor(call.inputs, folder, call.format.value_or(OutputChoice{}).Extension(), problem);
   if (!outputs) return UsageError(err, problem);
   std::error_code error;
   std::filesystem::create_directories(folder, error);

@@ -1,5 +1,6 @@
 #include "stereonet/Projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -54,6 +55,16 @@ PlotPoint ProjectVector(const SpaceVector& direction, ProjectionKind projection)
 
 PlotPoint ProjectLine(double trend, double plunge, ProjectionKind projection) {
   return ProjectVector(LineVector(trend, plunge), projection);
+}
+
+SpaceVector DirectionAt(PlotPoint point, ProjectionKind projection) {
+  const double x = point.x, y = point.y, r2 = x * x + y * y;
+  // Equal-area: r = sqrt(1 + z); equal-angle: r^2 = (1 + z) / (1 - z).
+  const double z = projection == ProjectionKind::EqualArea ? std::min(r2 - 1, 1.0) : (r2 - 1) / (r2 + 1);
+  const double r = std::sqrt(r2);
+  if (r == 0) return {0, 0, -1};
+  const double horizontal = std::sqrt(std::max(0.0, 1 - z * z));
+  return {horizontal * x / r, horizontal * y / r, z};
 }
 
 PlotPath GreatCircle(double dipDirection, double dip, ProjectionKind projection) {

@@ -30,6 +30,12 @@ using PlotPath = std::vector<PlotPoint>;
 PlotPoint ProjectVector(const SpaceVector& direction, ProjectionKind projection);
 PlotPoint ProjectLine(double trend, double plunge, ProjectionKind projection);
 
+// The unit direction that plots at `point`: the inverse of ProjectVector
+// inside the primitive. Beyond it the projection goes on into the upper
+// hemisphere (equal-area up to the radius sqrt 2, equal-angle without end),
+// so a grid over the square around the net covers its edge smoothly.
+SpaceVector DirectionAt(PlotPoint point, ProjectionKind projection);
+
 // Points along a great circle's lower half, strike end to strike end.
 inline constexpr int CurveSegments = 64;
 

@@ -8,9 +8,8 @@
 namespace kelvane {
 namespace {
 
-// Sizes are set for a primitive of 250 pixels and scale with it, so a large
-// export looks like a small one, only sharper.
-constexpr double DesignRadius = 250;
+// Sizes are set for a primitive of DesignRadius pixels and scale with it,
+// so a large export looks like a small one, only sharper.
 // The north mark reaches 1.14 primitive radii above the centre.
 constexpr double FrameMargin = 1.18;
 
@@ -90,7 +89,7 @@ class Drawer {
     const bool hairline = style.hairline || onlyHairlines_;
     paint.width = hairline ? 1 : paint.width * scale_;
     stride_ = hairline ? hairlineStride_ : 1;
-    canvas_.BeginRole(role, paint);
+    canvas_.BeginRole(style.name, paint);
   }
 
   void Curve(const PlotPath& path, bool closed, int recordNumber) {
@@ -106,19 +105,8 @@ class Drawer {
     canvas_.Circle(frame_.ToPixel(p), radius * scale_, recordNumber);
   }
 
-  // A shaft from the striae point and a closed head at its tip.
   void Arrow(PlotPoint from, PlotPoint direction, int recordNumber) {
-    const PixelPoint start = frame_.ToPixel(from);
-    const double dx = direction.x, dy = -direction.y;  // pixels run downward
-    const PixelPoint tip{start.x + ArrowLength * scale_ * dx, start.y + ArrowLength * scale_ * dy};
-    const double back = ArrowHeadLength * scale_, side = ArrowHeadHalfWidth * scale_;
-    // The shaft stops inside the head, so its round cap cannot blunt the point.
-    const PixelPoint shaft[] = {start, {tip.x - back * dx / 2, tip.y - back * dy / 2}};
-    const PixelPoint head[] = {tip,
-                               {tip.x - back * dx - side * dy, tip.y - back * dy + side * dx},
-                               {tip.x - back * dx + side * dy, tip.y - back * dy - side * dx}};
-    canvas_.Path(shaft, false, recordNumber);
-    canvas_.Path(head, true, recordNumber);
+    DrawArrow(from, direction, recordNumber, frame_, canvas_);
   }
 
   double Scale() const { return scale_; }
@@ -172,6 +160,28 @@ void DrawFrameworks(const StereonetPicture& picture, Drawer& drawer) {
 }
 
 }  // namespace
+
+void DrawArrow(PlotPoint from, PlotPoint direction, int recordNumber, const StereonetFrame& frame,
+               StereonetCanvas& canvas) {
+  // A shaft from the point and a closed head at its tip.
+  const double scale = frame.radius / DesignRadius;
+  const PixelPoint start = frame.ToPixel(from);
+  const double dx = direction.x, dy = -direction.y;  // pixels run downward
+  const PixelPoint tip{start.x + ArrowLength * scale * dx, start.y + ArrowLength * scale * dy};
+  const double back = ArrowHeadLength * scale, side = ArrowHeadHalfWidth * scale;
+  // The shaft stops inside the head, so its round cap cannot blunt the point.
+  const PixelPoint shaft[] = {start, {tip.x - back * dx / 2, tip.y - back * dy / 2}};
+  const PixelPoint head[] = {tip,
+                             {tip.x - back * dx - side * dy, tip.y - back * dy + side * dx},
+                             {tip.x - back * dx + side * dy, tip.y - back * dy - side * dx}};
+  canvas.Path(shaft, false, recordNumber);
+  canvas.Path(head, true, recordNumber);
+}
+
+void DrawNetFramework(const StereonetPicture& picture, const StereonetFrame& frame, StereonetCanvas& canvas) {
+  Drawer drawer(frame, canvas);
+  DrawFrameworks(picture, drawer);
+}
 
 StereonetFrame StereonetFrame::Fit(double width, double height) {
   return {{width / 2, height / 2}, std::max(std::min(width, height) / 2 / FrameMargin, 1.0)};

@@ -52,8 +52,10 @@ struct StereonetPaint {
 class StereonetCanvas {
  public:
   virtual ~StereonetCanvas() = default;
-  // The shapes that follow, until the next call, have this role and paint.
-  virtual void BeginRole(StereonetRole role, const StereonetPaint& paint) = 0;
+  // The shapes that follow, until the next call, have this role and paint;
+  // `role` names them (in SVG, their class): RoleName of a StereonetRole,
+  // or the name of a shape that another figure draws.
+  virtual void BeginRole(std::string_view role, const StereonetPaint& paint) = 0;
   // recordNumber is 0 for shapes that belong to no record.
   virtual void Path(std::span<const PixelPoint> points, bool closed, int recordNumber) = 0;
   virtual void Circle(PixelPoint centre, double radius, int recordNumber) = 0;
@@ -69,5 +71,17 @@ void DrawStereonet(const StereonetPicture& picture, const StereonetFrame& frame,
 
 // Both layers: the picture as exported.
 void DrawStereonet(const StereonetPicture& picture, const StereonetFrame& frame, StereonetCanvas& canvas);
+
+// What every net shares, for figures drawn over a net of their own: the
+// picture's 10-degree net (if it has one), the primitive and the north mark.
+void DrawNetFramework(const StereonetPicture& picture, const StereonetFrame& frame, StereonetCanvas& canvas);
+
+// An arrow of the stereonet's size from `from` along the unit picture
+// direction `direction`, in the current role's paint (filled for the head).
+void DrawArrow(PlotPoint from, PlotPoint direction, int recordNumber, const StereonetFrame& frame,
+               StereonetCanvas& canvas);
+
+// Sizes are set for a primitive of this many pixels and scale with it.
+inline constexpr double DesignRadius = 250;
 
 }  // namespace kelvane

@@ -14,9 +14,9 @@ class SvgCanvas : public StereonetCanvas {
   explicit SvgCanvas(std::string& out) : out_(out) {}
   ~SvgCanvas() override { CloseGroup(); }
 
-  void BeginRole(StereonetRole role, const StereonetPaint& paint) override {
+  void BeginRole(std::string_view role, const StereonetPaint& paint) override {
     CloseGroup();
-    role_ = RoleName(role);
+    role_ = role;
     const std::string colour = Colour(paint.stroke);
     out_ += "<g stroke=\"" + colour + "\" fill=\"" + (paint.filled ? colour : std::string("none")) +
             "\" stroke-width=\"";
@@ -79,13 +79,13 @@ class SvgCanvas : public StereonetCanvas {
   }
 
   std::string& out_;
-  std::string_view role_;
+  std::string role_;
   bool groupOpen_ = false;
 };
 
 }  // namespace
 
-std::string StereonetSvg(const StereonetPicture& picture, int width, int height) {
+std::string SvgDrawing(int width, int height, const DrawingFunction& draw) {
   const std::string w = std::to_string(width), h = std::to_string(height);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
@@ -93,10 +93,16 @@ std::string StereonetSvg(const StereonetPicture& picture, int width, int height)
                     "<rect class=\"background\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
   {
     SvgCanvas canvas(out);
-    DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
+    draw(canvas, width, height);
   }
   out += "</svg>\n";
   return out;
+}
+
+std::string StereonetSvg(const StereonetPicture& picture, int width, int height) {
+  return SvgDrawing(width, height, [&](StereonetCanvas& canvas, double w, double h) {
+    DrawStereonet(picture, StereonetFrame::Fit(w, h), canvas);
+  });
 }
 
 bool WriteStereonetSvg(const std::string& path, const StereonetPicture& picture, int width, int height,

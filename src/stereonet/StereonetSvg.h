@@ -5,11 +5,18 @@
 // top with the classes "plane-highlight", "striae-highlight" and
 // "movement-highlight". Coordinates in pixels of a width x height picture.
 
+#include <functional>
 #include <string>
 
-#include "stereonet/StereonetPicture.h"
+#include "stereonet/StereonetDrawing.h"
 
 namespace kelvane {
+
+// Draws a figure onto a canvas of the given size in pixels.
+using DrawingFunction = std::function<void(StereonetCanvas& canvas, double width, double height)>;
+
+// Any figure drawn onto a canvas, as an SVG document on a white background.
+std::string SvgDrawing(int width, int height, const DrawingFunction& draw);
 
 std::string StereonetSvg(const StereonetPicture& picture, int width, int height);
 

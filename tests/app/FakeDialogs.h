@@ -19,6 +19,7 @@ class FakeDialogs : public UserDialogs {
   std::deque<QString> saveAnswers;
   std::deque<QString> exportAnswers;
   std::deque<QString> exportDataAnswers;
+  std::deque<QString> resultsAnswers;
   QStringList messages;
   QStringList errors;
 
@@ -26,6 +27,7 @@ class FakeDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
   std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
   std::optional<QString> ChooseFileToExportData() override { return Next(exportDataAnswers); }
+  std::optional<QString> ChooseFileToExportResults() override { return Next(resultsAnswers); }
   void ShowMessage(const QString& message) override { messages << message; }
   void ShowError(const QString& message) override { errors << message; }
 

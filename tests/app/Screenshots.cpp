@@ -1,12 +1,16 @@
 // Writes the README's pictures of the window: at start-up, with a file
 // loaded, and with the stereonet of that file beside the grid and one record
-// selected. `kelvane_screenshots FOLDER SAMPLE` (run offscreen).
+// selected; with a third file, the analysis panel beside the grid with the
+// stress of that file. `kelvane_screenshots FOLDER SAMPLE [ANALYSED]` (run offscreen).
 
 #include <QApplication>
 #include <QPixmap>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QThread>
 #include <cstdio>
 
+#include "app/AnalysisPanel.h"
 #include "app/KelvaneApplication.h"
 #include "app/ResultGridView.h"
 #include "app/TFormMain.h"
@@ -14,8 +18,8 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   kelvane::KelvaneApplication application(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kelvane_screenshots FOLDER SAMPLE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: kelvane_screenshots FOLDER SAMPLE [ANALYSED]\n");
     return 2;
   }
   kelvane::TFormMain window;
@@ -32,5 +36,22 @@ int main(int argc, char** argv) {
   window.GridView()->selectRow(4);
   QApplication::processEvents();
   saved = window.grab().save(folder + "/stereonet.png") && saved;
+  if (argc == 4) {
+    window.ViewStereonet1->trigger();
+    window.ViewAnalysis1->trigger();
+    window.resize(1280, 820);
+    window.CentralArea()->setSizes({560, 0, 720});
+    window.LoadFile(QString::fromLocal8Bit(argv[3]));
+    do {
+      QApplication::processEvents();
+      QThread::msleep(5);
+    } while (window.Analysis()->Busy());
+    window.GridView()->selectRow(1);
+    QApplication::processEvents();
+    saved = window.grab().save(folder + "/analysis.png") && saved;
+    window.Analysis()->Figures()->setCurrentIndex(1);
+    QApplication::processEvents();
+    saved = window.Analysis()->grab().save(folder + "/analysis-mohr.png") && saved;
+  }
   return saved ? 0 : 1;
 }

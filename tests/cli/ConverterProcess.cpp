@@ -36,14 +36,16 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   return pointers;
 }
 
+}  // namespace
 
-
-// Runs `argv` with the converter's environment and the streams given.
-ConverterRun Run(std::vector<std::string> argv, const Streams& streams) {
+ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams) {
   ScratchFolder capture;
   const std::string outPath = streams.out.empty() ? capture / "stdout" : streams.out;
   const std::string errPath = capture / "stderr";
 
+  std::vector<std::string> argv = streams.launcher;
+  argv.push_back(KELVANE_CONVERT);
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = ConverterEnvironment();
   std::vector<char*> argvPointers = PointersTo(argv);
   std::vector<char*> environmentPointers = PointersTo(environment);
@@ -67,21 +69,6 @@ ConverterRun Run(std::vector<std::string> argv, const Streams& streams) {
   if (streams.out.empty()) run.out = ReadBytes(outPath);
   run.err = ReadBytes(errPath);
   return run;
-}
-
-}  // namespace
-
-ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams) {
-  std::vector<std::string> argv{KELVANE_CONVERT};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return Run(argv, streams);
-}
-
-ConverterRun RunConverterAsNobody(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                KELVANE_CONVERT};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return Run(argv, {});
 }
 
 std::string DataPath(const std::string& relative) { return std::string(KELVANE_TEST_DATA) + "/" + relative; }

@@ -16,15 +16,14 @@ struct ConverterRun {
 struct Streams {
   std::string in = "/dev/null";  // file given as standard input
   std::string out;               // file taking standard output; empty: captured
+  // A program and its arguments that run the converter, such as setpriv
+  // to run it as another user; empty: the converter runs itself.
+  std::vector<std::string> launcher = {};
 };
 
 // Runs the converter with `arguments` in the C locale, so the decimal
 // separator is the full stop unless the arguments say otherwise.
 ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
-
-// The same, run as the unprivileged user nobody (through setpriv), for
-// what permissions refuse to an ordinary user but not to root.
-ConverterRun RunConverterAsNobody(const std::vector<std::string>& arguments);
 
 // A fixture file under tests/data.
 std::string DataPath(const std::string& relative);

@@ -152,8 +152,10 @@ TEST_F(ManyInputs, AnOrdinaryUserIsRefusedWhatPermissionsRefuse) {
   std::filesystem::permissions(In("blocked.txt"), std::filesystem::perms(0600));  // root's alone
   for (const char* name : {"site1.txt", "site2.txt"})
     std::filesystem::permissions(In(name), std::filesystem::perms(0644));
-  const ConverterRun run = RunConverterAsNobody(
-      {"--format", "csv", "--output-dir", folder_ / "readonly", In("site1.txt"), In("blocked.txt")});
+  Streams asNobody;
+  asNobody.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const ConverterRun run = RunConverter(
+      {"--format", "csv", "--output-dir", folder_ / "readonly", In("site1.txt"), In("blocked.txt")}, asNobody);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Cannot write the file site1.csv: Permission denied\nCannot open the file blocked.txt\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder_ / "readonly"));

@@ -31,7 +31,7 @@ TEST_F(StereonetWindowTest, HiddenAtStartShownFromTheViewMenuAndTheToolButton) {
   const QList<QAction*> menus = window->menuBar()->actions();
   ASSERT_EQ(menus.size(), 5);
   EXPECT_EQ(Texts(menus[2]->menu()),
-            QStringList({"&Stereonet", "", "Equal-&Area (Schmidt)", "Equal-An&gle (Wulff)", "", "10° &Net"}));
+            QStringList({"&Stereonet", "&Analysis", "", "Equal-&Area (Schmidt)", "Equal-An&gle (Wulff)", "", "10° &Net"}));
   EXPECT_TRUE(window->EqualArea1->isChecked());
   EXPECT_TRUE(window->Net1->isChecked());
   EXPECT_FALSE(window->ViewStereonet1->icon().pixmap(16).isNull());

@@ -35,7 +35,7 @@ class PainterCanvas : public StereonetCanvas {
   explicit PainterCanvas(QPainter& painter)
       : painter_(painter), hairlineTarget_(HairlineTarget(painter)), toDevice_(painter.deviceTransform()) {}
 
-  void BeginRole(StereonetRole, const StereonetPaint& paint) override {
+  void BeginRole(std::string_view, const StereonetPaint& paint) override {
     const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
     pen_ = QPen(colour, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter_.setPen(pen_);
@@ -98,29 +98,38 @@ std::string LowerExtension(const std::string& path) {
 
 }  // namespace
 
-void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
-                    StereonetLayer layer) {
+void PaintDrawing(QPainter& painter, double width, double height, const DrawingFunction& draw) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   PainterCanvas canvas(painter);
-  DrawStereonet(picture, frame, layer, canvas);
+  draw(canvas, width, height);
   painter.restore();
 }
 
-QImage RenderStereonet(const StereonetPicture& picture, QSize size) {
+void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
+                    StereonetLayer layer) {
+  PaintDrawing(painter, 0, 0, [&](StereonetCanvas& canvas, double, double) { DrawStereonet(picture, frame, layer, canvas); });
+}
+
+QImage RenderDrawing(QSize size, const DrawingFunction& draw) {
   if (size.isEmpty() || size.width() > MaximumSide || size.height() > MaximumSide) return {};
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   image.fill(Qt::white);
   QPainter painter(&image);
-  const StereonetFrame frame = StereonetFrame::Fit(size.width(), size.height());
-  PaintStereonet(painter, picture, frame, StereonetLayer::Base);
-  PaintStereonet(painter, picture, frame, StereonetLayer::Highlights);
+  PaintDrawing(painter, size.width(), size.height(), draw);
   return image;
 }
 
-bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes) {
-  const QImage image = RenderStereonet(picture, size);
+QImage RenderStereonet(const StereonetPicture& picture, QSize size) {
+  return RenderDrawing(size, [&](StereonetCanvas& canvas, double width, double height) {
+    DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
+  });
+}
+
+namespace {
+
+bool EncodePng(const QImage& image, std::string& bytes) {
   if (image.isNull()) return false;
   QByteArray encoded;
   QBuffer buffer(&encoded);
@@ -130,9 +139,9 @@ bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string
   return true;
 }
 
-bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+bool WritePng(const std::string& path, const QImage& image, QSize size, std::string& error) {
   std::string bytes;
-  if (!EncodeStereonetPng(picture, size, bytes)) {
+  if (!EncodePng(image, bytes)) {
     error = "Cannot write the file " + FileNameOf(path) + ": the picture cannot be drawn at " +
             std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
     return false;
@@ -140,18 +149,38 @@ bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture,
   return WriteFileAtomically(path, bytes, error);
 }
 
-bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+}  // namespace
+
+bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes) {
+  return EncodePng(RenderStereonet(picture, size), bytes);
+}
+
+bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+  return WritePng(path, RenderStereonet(picture, size), size, error);
+}
+
+bool ExportDrawing(const std::string& path, QSize size, const DrawingFunction& draw, std::string_view figure,
+                   std::string& error) {
   const std::string extension = LowerExtension(path);
-  if (extension == ".png") return WriteStereonetPng(path, picture, size, error);
+  if (extension == ".png") return WritePng(path, RenderDrawing(size, draw), size, error);
   if (extension == ".svg") {
     if (size.isEmpty()) {
       error = "Cannot write the file " + FileNameOf(path) + ": the picture has no size";
       return false;
     }
-    return WriteStereonetSvg(path, picture, size.width(), size.height(), error);
+    return WriteFileAtomically(path, SvgDrawing(size.width(), size.height(), draw), error);
   }
-  error = "Cannot write the file " + FileNameOf(path) + ": the stereonet is written as .svg or .png";
+  error = "Cannot write the file " + FileNameOf(path) + ": the " + std::string(figure) + " is written as .svg or .png";
   return false;
+}
+
+bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
+  return ExportDrawing(
+      path, size,
+      [&](StereonetCanvas& canvas, double width, double height) {
+        DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
+      },
+      "stereonet", error);
 }
 
 }  // namespace kelvane

@@ -9,12 +9,24 @@
 #include <QSize>
 #include <string>
 
-#include "stereonet/StereonetDrawing.h"
+#include "stereonet/StereonetSvg.h"
 
 namespace kelvane {
 
 // The size of an exported picture, from the window and the converter alike.
 inline constexpr QSize ExportedStereonetSize{800, 800};
+
+// Any figure painted with antialiasing onto a painter whose device is
+// width x height pixels, or into an image on white (a null image when the
+// size is empty or too large to allocate).
+void PaintDrawing(QPainter& painter, double width, double height, const DrawingFunction& draw);
+QImage RenderDrawing(QSize size, const DrawingFunction& draw);
+
+// Writes any figure as SVG or PNG by the extension of `path`, atomically;
+// another extension is refused with an error naming the file and `figure`
+// ("the stereonet is written as .svg or .png").
+bool ExportDrawing(const std::string& path, QSize size, const DrawingFunction& draw, std::string_view figure,
+                   std::string& error);
 
 // Paints one layer of the picture with antialiasing. A view caches the base
 // layer in a pixmap (redrawn on a new picture or a resize) and paints the

@@ -1,0 +1,267 @@
+#include "analysis/AnalysisNet.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "analysis/MisfitClasses.h"
+
+namespace kelvane {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr int ConeSteps = 96;
+
+// Colours and sizes at the design radius (StereonetDrawing.h).
+struct ContourStyle {
+  ContourData data;
+  std::string_view name;
+  std::uint32_t colour;
+};
+constexpr ContourStyle ContourStyles[] = {
+    {ContourData::Poles, "contour-poles", 0x6A1B9A},
+    {ContourData::Striae, "contour-striae", 0x00838F},
+    {ContourData::PAxes, "contour-p", 0x1565C0},
+    {ContourData::TAxes, "contour-t", 0xC62828},
+};
+constexpr std::uint32_t PColour = 0x1565C0, TColour = 0xC62828, AxisColour = 0x000000, Highlight = 0xFF8C00;
+constexpr std::array<std::uint32_t, 3> CloudColours{0xE57373, 0x81C784, 0x64B5F6};
+constexpr double DotRadius = 2.5, StriaeRadius = 2.0, StarRadius = 10, CloudRadius = 1.0;
+constexpr std::string_view MisfitRoles[] = {"slip-misfit-0", "slip-misfit-1", "slip-misfit-2", "slip-misfit-3"};
+
+const ContourStyle& StyleOf(ContourData data) {
+  for (const ContourStyle& s : ContourStyles)
+    if (s.data == data) return s;
+  return ContourStyles[0];
+}
+
+PlotPoint Arrow(const SpaceVector& slip) {
+  const double horizontal = std::hypot(slip.x, slip.y);
+  return {static_cast<float>(slip.x / horizontal), static_cast<float>(slip.y / horizontal)};
+}
+
+class NetPainter {
+ public:
+  NetPainter(const StereonetFrame& frame, StereonetCanvas& canvas) : frame_(frame), canvas_(canvas) {}
+  double Scale() const { return frame_.radius / DesignRadius; }
+
+  void Begin(std::string_view role, std::uint32_t colour, double width, bool filled) {
+    canvas_.BeginRole(role, {colour, width * Scale(), filled});
+  }
+  void Curve(const PlotPath& path, int record) {
+    if (path.empty()) return;
+    pixels_.clear();
+    for (const PlotPoint& p : path) pixels_.push_back(frame_.ToPixel(p));
+    canvas_.Path(pixels_, false, record);
+  }
+  void Dot(PlotPoint p, double radius, int record) { canvas_.Circle(frame_.ToPixel(p), radius * Scale(), record); }
+  // A star of `points` arms, one pointing up.
+  void Star(PlotPoint p, int points, double radius) {
+    const PixelPoint centre = frame_.ToPixel(p);
+    const double outer = radius * Scale(), inner = outer * (points == 3 ? 0.3 : 0.4);
+    pixels_.clear();
+    for (int k = 0; k < 2 * points; ++k) {
+      const double a = Pi * k / points, r = k % 2 ? inner : outer;
+      pixels_.push_back({centre.x + r * std::sin(a), centre.y - r * std::cos(a)});
+    }
+    canvas_.Path(pixels_, true, 0);
+  }
+  void Arrow(PlotPoint from, PlotPoint direction, int record) { DrawArrow(from, direction, record, frame_, canvas_); }
+
+ private:
+  const StereonetFrame& frame_;
+  StereonetCanvas& canvas_;
+  std::vector<PixelPoint> pixels_;
+};
+
+void DrawStress(const AnalysisNet& net, NetPainter& painter) {
+  for (int k = 0; k < 3; ++k) {
+    if (net.resampled[k].empty()) continue;
+    painter.Begin("resampled-sigma" + std::to_string(k + 1), CloudColours[k], 1, true);
+    for (const PlotPoint& p : net.resampled[k]) painter.Dot(p, CloudRadius, 0);
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (net.cones[k].empty()) continue;
+    painter.Begin("confidence-sigma" + std::to_string(k + 1), AxisColour, 1.2, false);
+    for (const PlotPath& path : net.cones[k]) painter.Curve(path, 0);
+  }
+}
+
+void DrawFaults(const AnalysisNet& net, NetPainter& painter) {
+  if (net.options.ptAxes) {
+    painter.Begin("p-axis", PColour, 1, true);
+    for (const auto& f : net.faults) painter.Dot(f.p, DotRadius, f.recordNumber);
+    painter.Begin("t-axis", TColour, 1, true);
+    for (const auto& f : net.faults) painter.Dot(f.t, DotRadius, f.recordNumber);
+  }
+  if (!net.options.stress || !net.axes) return;  // no stress, no misfits to colour by
+  for (int c = 0; c < 4; ++c) {
+    painter.Begin(MisfitRoles[c], MisfitClassColours[static_cast<std::size_t>(c)], 1, true);
+    for (const auto& f : net.faults) {
+      if (f.misfitClass != c) continue;
+      painter.Dot(f.striae, StriaeRadius, f.recordNumber);
+      if (f.arrow) painter.Arrow(f.striae, *f.arrow, f.recordNumber);
+    }
+  }
+}
+
+void DrawHighlights(const AnalysisNet& net, const std::set<int>& highlighted, NetPainter& painter) {
+  if (highlighted.empty()) return;
+  painter.Begin("plane-highlight", Highlight, 2, false);
+  for (const auto& f : net.faults)
+    if (highlighted.count(f.recordNumber))
+      painter.Curve(GreatCircle(f.dipDirection, f.dip, net.options.settings.projection), f.recordNumber);
+  painter.Begin("fault-highlight", Highlight, 1.5, true);
+  for (const auto& f : net.faults) {
+    if (!highlighted.count(f.recordNumber)) continue;
+    painter.Dot(f.striae, 4, f.recordNumber);
+    if (f.arrow) painter.Arrow(f.striae, *f.arrow, f.recordNumber);
+    if (net.options.ptAxes) painter.Dot(f.p, 4, f.recordNumber), painter.Dot(f.t, 4, f.recordNumber);
+  }
+}
+
+}  // namespace
+
+std::string_view ContourDataName(ContourData data) {
+  switch (data) {
+    case ContourData::Poles: return "poles";
+    case ContourData::Striae: return "striae";
+    case ContourData::PAxes: return "p";
+    case ContourData::TAxes: return "t";
+    default: return "none";
+  }
+}
+
+std::vector<SpaceVector> ContourLines(ContourData data, const StressAnalysis& analysis, const RecordTable& records,
+                                      int faultCount) {
+  std::vector<SpaceVector> lines;
+  switch (data) {
+    case ContourData::Poles: return PlanePoles(records, faultCount);
+    case ContourData::Striae: return StriaeLines(records, faultCount);
+    case ContourData::PAxes:
+      for (const AnalysedFault& f : analysis.faults.faults) lines.push_back(f.axes.p);
+      return lines;
+    case ContourData::TAxes:
+      for (const AnalysedFault& f : analysis.faults.faults) lines.push_back(f.axes.t);
+      return lines;
+    default: return lines;
+  }
+}
+
+std::vector<PlotPath> ConeAround(const SpaceVector& axis, double halfAngle, ProjectionKind projection) {
+  const SpaceVector a = Normalized(axis.z > 0 ? -axis : axis);
+  // The cone is walked from its lowest line, which lies below the horizontal,
+  // so every crossing of the horizontal falls strictly inside the turn.
+  SpaceVector e1 = SpaceVector{0, 0, -1} + a.z * a;
+  e1 = Length(e1) > 1e-9 ? Normalized(e1) : Normalized(Cross(a, SpaceVector{1, 0, 0}));
+  const SpaceVector e2 = Cross(a, e1);
+  const double c = std::cos(halfAngle * Pi / 180), s = std::sin(halfAngle * Pi / 180);
+  auto at = [&](double phi) { return c * a + (s * std::cos(phi)) * e1 + (s * std::sin(phi)) * e2; };
+  std::vector<PlotPath> paths(1);
+  SpaceVector previous = at(0);
+  paths.back().push_back(ProjectVector(previous, projection));
+  for (int k = 1; k <= ConeSteps; ++k) {
+    const double phi = 2 * Pi * k / ConeSteps;
+    const SpaceVector d = at(phi);
+    if ((d.z > 0) != (previous.z > 0)) {
+      // Where the cone crosses the horizontal, it leaves the net at one
+      // point of the primitive and comes back at the opposite one.
+      double low = 2 * Pi * (k - 1) / ConeSteps, high = phi;
+      for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2;
+        ((at(mid).z > 0) == (previous.z > 0) ? low : high) = mid;
+      }
+      SpaceVector edge = at(low);
+      edge.z = 0;
+      paths.back().push_back(ProjectVector(previous.z > 0 ? -edge : edge, projection));
+      paths.emplace_back();
+      paths.back().push_back(ProjectVector(previous.z > 0 ? edge : -edge, projection));
+    }
+    paths.back().push_back(ProjectVector(d, projection));
+    previous = d;
+  }
+  // A cone that crossed the primitive starts and ends in one piece.
+  if (paths.size() > 1) {
+    PlotPath& last = paths.back();
+    last.insert(last.end(), paths.front().begin() + 1, paths.front().end());
+    paths.front() = std::move(last);
+    paths.pop_back();
+  }
+  return paths;
+}
+
+AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& records, int faultCount,
+                             const AnalysisNetOptions& options) {
+  AnalysisNet net;
+  net.options = options;
+  net.framework = StereonetPicture(options.settings);
+  const ProjectionKind projection = options.settings.projection;
+  for (const ContourData data : options.contours) {
+    if (data == ContourData::None) continue;
+    const auto lines = ContourLines(data, analysis, records, faultCount);
+    net.contours.push_back({data, DensityContours(DensityOnNet(lines, options.density, projection))});
+  }
+  const auto& solution = analysis.solution;
+  for (std::size_t i = 0; i < analysis.faults.faults.size(); ++i) {
+    const AnalysedFault& f = analysis.faults.faults[i];
+    const Tdata& record = records[static_cast<std::size_t>(f.recordNumber)];
+    AnalysisNet::FaultMarks marks;
+    marks.recordNumber = f.recordNumber;
+    marks.dipDirection = record.DipDirection;
+    marks.dip = record.Dip;
+    marks.striae = ProjectVector(f.slip.slip, projection);
+    marks.p = ProjectVector(f.axes.p, projection);
+    marks.t = ProjectVector(f.axes.t, projection);
+    if (std::hypot(f.slip.slip.x, f.slip.slip.y) > 1e-6) marks.arrow = Arrow(f.slip.slip);
+    marks.misfitClass = solution ? MisfitClass(solution->misfits[i]) : 0;
+    net.faults.push_back(std::move(marks));
+  }
+  if (options.stress && solution) {
+    net.axes.emplace();
+    for (int k = 0; k < 3; ++k) (*net.axes)[k] = ProjectVector(solution->axes[k], projection);
+    if (analysis.confidence) {
+      for (int k = 0; k < 3; ++k) {
+        net.cones[k] = ConeAround(solution->axes[k], analysis.confidence->axisAngles[k], projection);
+        for (const auto& axes : analysis.confidence->axes) net.resampled[k].push_back(ProjectVector(axes[k], projection));
+      }
+    }
+  }
+  return net;
+}
+
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+                     StereonetCanvas& canvas) {
+  NetPainter painter(frame, canvas);
+  DrawNetFramework(net.framework, frame, canvas);
+  for (const auto& contours : net.contours) {
+    const ContourStyle& style = StyleOf(contours.data);
+    painter.Begin(style.name, style.colour, 1.2, false);
+    for (const ContourLevel& level : contours.levels)
+      for (const PlotPath& path : level.paths) painter.Curve(path, 0);
+  }
+  if (net.options.stress) DrawStress(net, painter);
+  DrawFaults(net, painter);
+  DrawHighlights(net, highlighted, painter);
+  if (net.axes) {
+    // A white halo first, so the stars stand out over dots and contours.
+    for (const bool halo : {true, false}) {
+      painter.Begin(halo ? "stress-axis-halo" : "stress-axis", halo ? 0xFFFFFF : AxisColour, halo ? 4 : 1, true);
+      for (int k = 0; k < 3; ++k) painter.Star((*net.axes)[k], 5 - k, StarRadius);
+    }
+  }
+}
+
+std::optional<int> AnalysisNet::RecordNear(PlotPoint position, double tolerance) const {
+  std::optional<int> nearest;
+  double best = tolerance * tolerance;
+  auto consider = [&](PlotPoint p, int record) {
+    const double dx = p.x - position.x, dy = p.y - position.y, d = dx * dx + dy * dy;
+    if (d < best) best = d, nearest = record;
+  };
+  for (const FaultMarks& f : faults) {
+    if (options.stress && axes) consider(f.striae, f.recordNumber);
+    if (options.ptAxes) consider(f.p, f.recordNumber), consider(f.t, f.recordNumber);
+  }
+  return nearest;
+}
+
+}  // namespace kelvane

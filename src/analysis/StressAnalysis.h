@@ -1,0 +1,40 @@
+#pragma once
+// The whole analysis of a record table, as the window's panel and the
+// converter's report show it: which faults take part, the stress, its
+// bootstrap confidence and the Mohr diagram.
+
+#include <optional>
+#include <string>
+
+#include "analysis/Bootstrap.h"
+#include "analysis/FaultSet.h"
+#include "analysis/MohrDiagram.h"
+
+namespace kelvane {
+
+struct StressRequest {
+  InversionMethod method = InversionMethod::BestFit;
+  int resamples = 0;  // bootstrap resamples; 0 for none
+  std::uint64_t seed = 1;
+};
+
+struct StressAnalysis {
+  StressRequest request;
+  FaultSet faults;
+  std::optional<StressSolution> solution;      // nothing where too few faults take part
+  std::optional<StressConfidence> confidence;  // after a bootstrap
+  MohrData mohr;                               // empty without a solution
+  bool cancelled = false;                      // the bootstrap was cancelled
+  // Why there is no solution ("" when there is one).
+  std::string problem;
+};
+
+// `threads`, `cancelled` and `progress` as for BootstrapStress.
+StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const StressRequest& request,
+                             int threads = 0, const std::atomic<bool>* cancelled = nullptr,
+                             const BootstrapProgress& progress = {});
+
+// The faults' slips in the order of the fault set.
+std::vector<FaultSlip> SlipsOf(const FaultSet& set);
+
+}  // namespace kelvane

@@ -1,0 +1,407 @@
+#include "app/AnalysisPanel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "analysis/MisfitClasses.h"
+#include "analysis/StressReport.h"
+#include "app/ByteText.h"
+#include "app/FaultMisfitModel.h"
+#include "app/FigureView.h"
+#include "files/AtomicFile.h"
+#include "stereonet/raster/StereonetRaster.h"
+
+namespace kelvane {
+namespace {
+
+// How near, in pixels, a click must fall to a point to pick its record.
+constexpr double PickDistance = 6;
+constexpr int DefaultResamples = 200;
+
+const std::pair<const char*, ContourData> ContourChoices[] = {
+    {"None", ContourData::None},     {"Poles", ContourData::Poles}, {"Striae", ContourData::Striae},
+    {"P axes", ContourData::PAxes},  {"T axes", ContourData::TAxes},
+};
+
+bool SameNetOptions(const AnalysisNetOptions& a, const AnalysisNetOptions& b) {
+  return a.settings.projection == b.settings.projection && a.settings.showNet == b.settings.showNet &&
+         a.contours == b.contours && a.density == b.density && a.ptAxes == b.ptAxes && a.stress == b.stress;
+}
+
+QString Colour(std::uint32_t rgb) { return QString("#%1").arg(rgb, 6, 16, QChar('0')); }
+
+// What the net's colours and symbols mean.
+QString LegendText() {
+  static const char* const names[] = {"&lt; 10°", "10–20°", "20–30°", "≥ 30°"};
+  QString text = "Misfit: ";
+  for (int c = 0; c < 4; ++c)
+    text += QString("<span style='color:%1'>&#9632;</span>&nbsp;%2 &nbsp;").arg(Colour(MisfitClassColours[c]), names[c]);
+  return text + "<br>Stars: σ1 five points, σ2 four, σ3 three; dots: <span style='color:#1565C0'>P</span>, "
+                "<span style='color:#C62828'>T</span>";
+}
+
+// Labels of the Mohr diagram that only the window shows.
+void MohrLabels(QPainter& painter, QSize size, double phi) {
+  const MohrFrame frame = MohrFrame::Fit(size.width(), size.height());
+  painter.setPen(Qt::black);
+  const QFontMetrics metrics(painter.font());
+  auto below = [&](double normal, const QString& text) {
+    const PixelPoint p = frame.ToPixel(normal, 0);
+    painter.drawText(QPointF(p.x - metrics.horizontalAdvance(text) / 2.0, p.y + 0.02 * frame.scale + metrics.ascent()), text);
+  };
+  below(0, "σ3");
+  below(phi, "σ2");
+  below(1, "σ1");
+  const PixelPoint end = frame.ToPixel(1.04, 0), top = frame.ToPixel(0, 0.54), half = frame.ToPixel(0, 0.5);
+  painter.drawText(QPointF(end.x - metrics.horizontalAdvance("σn"), end.y - 4), "σn");
+  painter.drawText(QPointF(top.x + 5, top.y + metrics.ascent()), "τ");
+  painter.drawText(QPointF(half.x + 5, half.y + metrics.ascent() / 2.0), "0.5");
+}
+
+}  // namespace
+
+AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), document_(document), dialogs_(dialogs) {
+  setObjectName("Analysis");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 4);
+  column->addWidget(CreateControls());
+
+  figures_ = new QTabWidget;
+  net_ = new FigureView;
+  net_->setObjectName("AnalysisNet");
+  mohr_ = new FigureView;
+  mohr_->setObjectName("MohrDiagram");
+  figures_->addTab(net_, "Stereonet");
+  figures_->addTab(mohr_, "Mohr diagram");
+  legend_ = new QLabel(LegendText());
+  legend_->setWordWrap(true);
+  summary_ = new QLabel;
+  summary_->setObjectName("AnalysisSummary");
+  summary_->setWordWrap(true);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  model_ = new FaultMisfitModel(this);
+  table_ = new QTableView;
+  table_->setObjectName("FaultsByMisfit");
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(20);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+
+  auto* upper = new QWidget;
+  auto* upperColumn = new QVBoxLayout(upper);
+  upperColumn->setContentsMargins(0, 0, 0, 0);
+  upperColumn->addWidget(figures_, 1);
+  upperColumn->addWidget(legend_);
+  // The summary beside the faults, so the figure keeps the height.
+  auto* lower = new QWidget;
+  auto* lowerRow = new QHBoxLayout(lower);
+  lowerRow->setContentsMargins(0, 0, 0, 0);
+  summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lowerRow->addWidget(summary_, 2);
+  lowerRow->addWidget(table_, 3);
+  auto* split = new QSplitter(Qt::Vertical);
+  split->setChildrenCollapsible(false);
+  split->addWidget(upper);
+  split->addWidget(lower);
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 1);
+  split->setSizes({400, 200});
+  column->addWidget(split, 1);
+  column->addWidget(CreateExports());
+
+  connect(net_, &FigureView::Clicked, this, &AnalysisPanel::NetClicked);
+  connect(mohr_, &FigureView::Clicked, this, &AnalysisPanel::MohrClicked);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AnalysisPanel::TableRowChosen);
+}
+
+QWidget* AnalysisPanel::CreateControls() {
+  auto* controls = new QWidget;
+  auto* form = new QFormLayout(controls);
+  form->setContentsMargins(0, 0, 0, 0);
+  method_ = new QComboBox;
+  method_->setObjectName("Method");
+  method_->addItem("Best fit", static_cast<int>(InversionMethod::BestFit));
+  method_->addItem("Linear (Michael)", static_cast<int>(InversionMethod::Linear));
+  resamples_ = new QSpinBox;
+  resamples_->setObjectName("Resamples");
+  resamples_->setRange(0, 100000);
+  resamples_->setValue(DefaultResamples);
+  resamples_->setToolTip("Bootstrap resamples for the 95 % confidence; 0 for none");
+  seed_ = new QSpinBox;
+  seed_->setObjectName("Seed");
+  seed_->setRange(0, 2147483647);
+  seed_->setValue(1);
+  contours_ = new QComboBox;
+  contours_->setObjectName("Contours");
+  for (const auto& [name, data] : ContourChoices) contours_->addItem(name, static_cast<int>(data));
+  contours_->setCurrentIndex(3);  // P axes
+  auto* bootstrap = new QHBoxLayout;
+  bootstrap->addWidget(resamples_, 1);
+  bootstrap->addWidget(new QLabel("seed"));
+  bootstrap->addWidget(seed_, 1);
+  progress_ = new QProgressBar;
+  progress_->setObjectName("BootstrapProgress");
+  cancel_ = new QPushButton("Cancel");
+  cancel_->setObjectName("CancelBootstrap");
+  auto* running = new QHBoxLayout;
+  running->addWidget(progress_, 1);
+  running->addWidget(cancel_);
+  progress_->hide();
+  cancel_->hide();
+  form->addRow("Method", method_);
+  form->addRow("Bootstrap", bootstrap);
+  form->addRow("Contours", contours_);
+  form->addRow(running);
+
+  connect(method_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::Recompute);
+  connect(resamples_, &QSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
+  connect(seed_, &QSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
+  connect(contours_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::RebuildNet);
+  connect(cancel_, &QPushButton::clicked, this, &AnalysisPanel::CancelBootstrap);
+  return controls;
+}
+
+QWidget* AnalysisPanel::CreateExports() {
+  auto* exports = new QWidget;
+  auto* row = new QHBoxLayout(exports);
+  row->setContentsMargins(0, 0, 0, 0);
+  const std::pair<const char*, void (AnalysisPanel::*)()> buttons[] = {
+      {"Export Stereonet...", &AnalysisPanel::ExportNetClick},
+      {"Export Mohr...", &AnalysisPanel::ExportMohrClick},
+      {"Export Results...", &AnalysisPanel::ExportResultsClick},
+  };
+  for (const auto& [text, slot] : buttons) {
+    auto* button = new QPushButton(text);
+    row->addWidget(button);
+    connect(button, &QPushButton::clicked, this, slot);
+  }
+  return exports;
+}
+
+bool AnalysisPanel::Busy() const { return job_.Busy() || netJob_.Busy(); }
+
+void AnalysisPanel::DocumentChanged() {
+  stale_ = true;
+  if (isVisible()) Recompute();
+}
+
+void AnalysisPanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) Recompute();
+}
+
+void AnalysisPanel::SetNetSettings(const StereonetSettings& settings) {
+  if (settings.projection == settings_.projection && settings.showNet == settings_.showNet) return;
+  settings_ = settings;
+  RebuildNet();
+}
+
+StressRequest AnalysisPanel::Request() const {
+  StressRequest request;
+  request.method = static_cast<InversionMethod>(method_->currentData().toInt());
+  request.resamples = resamples_->value();
+  request.seed = static_cast<std::uint64_t>(seed_->value());
+  return request;
+}
+
+AnalysisNetOptions AnalysisPanel::NetOptions() const {
+  AnalysisNetOptions options;
+  options.settings = settings_;
+  options.contours = {static_cast<ContourData>(contours_->currentData().toInt())};
+  return options;
+}
+
+void AnalysisPanel::Recompute() {
+  if (!isVisible()) return;  // the request is made again when the panel is shown
+  stale_ = false;
+  cancelled_ = false;
+  progress_->hide();
+  cancel_->hide();
+  auto records = std::make_shared<const RecordTable>(document_.Records());
+  const int faultCount = document_.FaultCount();
+  const StressRequest request = Request();
+  const AnalysisNetOptions options = NetOptions();
+  job_.Start([this, records, faultCount, request, options](const std::atomic<bool>& cancelled) -> std::function<void()> {
+    auto result = std::make_shared<Result>();
+    result->records = records;
+    result->faultCount = faultCount;
+    result->analysis = AnalyseStress(*records, faultCount, {request.method, 0, request.seed});
+    if (cancelled) return {};
+    result->net = std::make_shared<AnalysisNet>(BuildAnalysisNet(result->analysis, *records, faultCount, options));
+    result->mohr = std::make_shared<MohrFigure>(BuildMohrFigure(result->analysis));
+    return [this, result, request] {
+      Show(result);
+      if (request.resamples > 0 && result->analysis.solution) StartBootstrap(result);
+    };
+  });
+}
+
+void AnalysisPanel::StartBootstrap(std::shared_ptr<const Result> base) {
+  const StressRequest request = Request();
+  progress_->setRange(0, request.resamples);
+  progress_->setValue(0);
+  progress_->show();
+  cancel_->show();
+  QPointer<AnalysisPanel> self(this);
+  job_.Start([this, self, base, request](const std::atomic<bool>& cancelled) -> std::function<void()> {
+    int shownPercent = -1;
+    const auto progress = [&](int done, int total) {
+      const int percent = done * 100 / total;
+      if (percent == shownPercent) return;
+      shownPercent = percent;
+      QMetaObject::invokeMethod(
+          self, [self, done, total] { if (self) self->ShowProgress(done, total); }, Qt::QueuedConnection);
+    };
+    const std::vector<FaultSlip> slips = SlipsOf(base->analysis.faults);
+    auto confidence =
+        BootstrapStress(slips, *base->analysis.solution, request.resamples, request.seed, 0, &cancelled, progress);
+    if (!confidence) return {};
+    auto result = std::make_shared<Result>(*base);
+    result->analysis.request = request;
+    result->analysis.confidence = std::move(confidence);
+    result->net = std::make_shared<AnalysisNet>(
+        BuildAnalysisNet(result->analysis, *result->records, result->faultCount, base->net->options));
+    return [this, result] { Show(result); };
+  });
+}
+
+void AnalysisPanel::ShowProgress(int done, int total) {
+  if (progress_->isVisible() && progress_->maximum() == total) progress_->setValue(done);
+}
+
+void AnalysisPanel::CancelBootstrap() {
+  job_.Cancel();
+  cancelled_ = true;
+  progress_->hide();
+  cancel_->hide();
+  if (shown_) summary_->setText(QString::fromStdString(StressSummary(shown_->analysis)) + "\nBootstrap cancelled.");
+}
+
+void AnalysisPanel::RebuildNet() {
+  if (!shown_) return;
+  const std::shared_ptr<const Result> base = shown_;
+  const AnalysisNetOptions options = NetOptions();
+  netJob_.Start([this, base, options](const std::atomic<bool>&) -> std::function<void()> {
+    auto net = std::make_shared<const AnalysisNet>(
+        BuildAnalysisNet(base->analysis, *base->records, base->faultCount, options));
+    return [this, base, net] {
+      if (shown_ != base) return;  // a newer analysis is shown; Show builds its net as needed
+      auto result = std::make_shared<Result>(*base);
+      result->net = net;
+      shown_ = result;
+      ShowFigures();
+      emit Shown();
+    };
+  });
+}
+
+void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
+  shown_ = std::move(result);
+  const StressAnalysis& analysis = shown_->analysis;
+  if (analysis.confidence) progress_->hide(), cancel_->hide();
+  model_->SetAnalysis(analysis, *shown_->records);
+  summary_->setText(QString::fromStdString(StressSummary(analysis)));
+  ShowFigures();
+  // Contours or settings chosen while it was computed.
+  if (!SameNetOptions(shown_->net->options, NetOptions())) RebuildNet();
+  emit Shown();
+}
+
+DrawingFunction AnalysisPanel::NetDrawing() const {
+  return [net = shown_->net, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
+    DrawAnalysisNet(*net, highlighted, StereonetFrame::Fit(width, height), canvas);
+  };
+}
+
+DrawingFunction AnalysisPanel::MohrDrawing() const {
+  return [mohr = shown_->mohr, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
+    DrawMohr(*mohr, highlighted, MohrFrame::Fit(width, height), canvas);
+  };
+}
+
+void AnalysisPanel::ShowFigures() {
+  if (!shown_) return;
+  net_->SetFigure(NetDrawing());
+  mohr_->SetFigure(MohrDrawing());
+  const double phi = shown_->mohr->phi;
+  mohr_->SetOverlay(shown_->analysis.solution ? FigureView::Overlay([phi](QPainter& painter, QSize size) {
+    MohrLabels(painter, size, phi);
+  }) : FigureView::Overlay());
+}
+
+void AnalysisPanel::SetHighlighted(std::set<int> recordNumbers) {
+  if (recordNumbers == highlighted_) return;
+  highlighted_ = std::move(recordNumbers);
+  ShowFigures();
+  const int row = highlighted_.size() == 1 ? model_->RowOf(*highlighted_.begin()) : -1;
+  followingGrid_ = true;
+  if (row >= 0) {
+    table_->selectRow(row);
+    table_->scrollTo(model_->index(row, 0));
+  } else {
+    table_->clearSelection();
+  }
+  followingGrid_ = false;
+}
+
+void AnalysisPanel::NetClicked(QPointF position) {
+  if (!shown_) return;
+  const StereonetFrame frame = StereonetFrame::Fit(net_->width(), net_->height());
+  const auto record = shown_->net->RecordNear(frame.ToPicture({position.x(), position.y()}), PickDistance / frame.radius);
+  if (record) emit RecordChosen(*record);
+}
+
+void AnalysisPanel::MohrClicked(QPointF position) {
+  if (!shown_) return;
+  const MohrFrame frame = MohrFrame::Fit(mohr_->width(), mohr_->height());
+  const PixelPoint at{position.x(), position.y()};
+  const auto record = shown_->mohr->RecordNear(frame.NormalAt(at), frame.ShearAt(at), PickDistance / frame.scale);
+  if (record) emit RecordChosen(*record);
+}
+
+void AnalysisPanel::TableRowChosen() {
+  const int row = table_->currentIndex().row();
+  if (!followingGrid_ && row >= 0) emit RecordChosen(model_->RecordAt(row));
+}
+
+void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure) {
+  const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
+  if (!chosen) return;
+  std::string error;
+  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) dialogs_.ShowError(TextFromBytes(error));
+}
+
+void AnalysisPanel::ExportNetClick() {
+  if (shown_) ExportFigure(NetDrawing(), ExportedStereonetSize, "stereonet");
+}
+
+void AnalysisPanel::ExportMohrClick() {
+  if (shown_) ExportFigure(MohrDrawing(), QSize(MohrExportWidth, MohrExportHeight), "Mohr diagram");
+}
+
+void AnalysisPanel::ExportResultsClick() {
+  if (!shown_) return;
+  const std::optional<QString> chosen = dialogs_.ChooseFileToExportResults();
+  if (!chosen) return;
+  const std::string path = BytesFromPath(*chosen);
+  std::string error;
+  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) dialogs_.ShowError(TextFromBytes(error));
+}
+
+}  // namespace kelvane

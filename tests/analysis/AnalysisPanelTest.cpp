@@ -1,0 +1,245 @@
+// View > Analysis in the window, offscreen: following loads, choosing
+// records both ways, the bootstrap's progress and cancel, and the exports.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+
+#include "../stereonet/SvgClasses.h"
+#include "WindowFixture.h"
+#include "analysis/MohrFigure.h"
+#include "app/AnalysisPanel.h"
+#include "app/FigureView.h"
+#include "app/ResultGridView.h"
+#include "stereonet/raster/StereonetRaster.h"
+
+namespace kelvane {
+namespace {
+
+const QString Dixie = ANALYSIS_DATA "/dixie-valley.txt";
+
+class AnalysisPanelTest : public WindowFixture {
+ protected:
+  AnalysisPanel* Panel() const { return window->Analysis(); }
+
+  void Open() {
+    window->ViewAnalysis1->trigger();
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // Runs the event loop until `done` holds, two minutes at most (a
+  // sanitizer build on a busy machine is slow); whether it came to hold.
+  template <typename Condition>
+  static bool WaitUntil(Condition done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 120000) {
+      QApplication::processEvents();
+      QThread::msleep(1);
+    }
+    return done();
+  }
+
+  // Lets the panel's work finish and its results arrive.
+  void WaitForPanel() {
+    ASSERT_TRUE(WaitUntil([&] { return !Panel()->Busy(); }));
+    QApplication::processEvents();
+  }
+
+  QList<int> SelectedGridRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : window->GridView()->selectionModel()->selectedRows()) rows << index.row() + 1;
+    return rows;
+  }
+};
+
+TEST_F(AnalysisPanelTest, IsOfferedInTheViewMenuAndComputesNothingWhileHidden) {
+  const QMenu* view = window->menuBar()->actions()[2]->menu();
+  EXPECT_EQ(view->actions()[1], window->ViewAnalysis1);
+  EXPECT_EQ(window->ViewAnalysis1->text(), "&Analysis");
+  window->show();
+  window->LoadFile(Dixie);
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_FALSE(Panel()->Busy());
+  EXPECT_EQ(Panel()->Analysis(), nullptr);
+  window->ViewAnalysis1->trigger();  // shown: it catches up with the load
+  WaitForPanel();
+  ASSERT_NE(Panel()->Analysis(), nullptr);
+  EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 9u);
+}
+
+TEST_F(AnalysisPanelTest, FollowsEveryLoad) {
+  Open();
+  Panel()->ResamplesBox()->setValue(0);
+  window->LoadFile(Dixie);
+  WaitForPanel();
+  ASSERT_TRUE(Panel()->Analysis() && Panel()->Analysis()->solution);
+  EXPECT_EQ(Panel()->Table()->model()->rowCount(), 9);
+  EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 0\nMethod: best fit\n"));
+
+  // The file changes on disk and is loaded again, as an edit changes the records.
+  QByteArray lines = ReadFile(Dixie);
+  lines += "N50E43SE 130.47/42.60 X  # a sense that takes no part\n";
+  window->LoadFile(WriteFile("edited.txt", lines));
+  WaitForPanel();
+  EXPECT_EQ(Panel()->Analysis()->faults.leftOut.size(), 1u);
+  EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 1 (line 11: sense not N, R, D or S)"));
+
+  window->LoadFile(WriteFile("three.txt", "N10E45SE 129.74/40.97 N\nN30W45NE 79.42/43.32 N\n"));
+  WaitForPanel();
+  EXPECT_FALSE(Panel()->Analysis()->solution);
+  EXPECT_TRUE(Panel()->Summary()->text().endsWith("No stress: 2 faults take part; the inversion needs at least 4"));
+  EXPECT_EQ(Panel()->Table()->model()->rowCount(), 2);
+}
+
+TEST_F(AnalysisPanelTest, FollowsTheChosenMethod) {
+  Open();
+  Panel()->ResamplesBox()->setValue(0);
+  window->LoadFile(Dixie);
+  WaitForPanel();
+  Panel()->MethodBox()->setCurrentIndex(1);
+  WaitForPanel();
+  const StressSolution& linear = *Panel()->Analysis()->solution;
+  EXPECT_EQ(linear.method, InversionMethod::Linear);
+  EXPECT_NEAR(LineOf(linear.axes[0]).trend, 118.05, 0.1);
+  EXPECT_NE(Panel()->Summary()->text().indexOf("Method: linear (Michael)"), -1);
+}
+
+TEST_F(AnalysisPanelTest, ChoosingAFaultSelectsItsRecordAndTheGridSelectionHighlightsIt) {
+  Open();
+  Panel()->ResamplesBox()->setValue(0);
+  window->LoadFile(Dixie);
+  WaitForPanel();
+  // The table lists the worst fitting fault first; choosing it selects its row in the grid.
+  QTableView* table = Panel()->Table();
+  const int record = table->model()->index(0, 1).data().toInt();
+  const double first = table->model()->index(0, 2).data().toDouble();
+  for (int row = 1; row < 9; ++row) EXPECT_GE(first, table->model()->index(row, 2).data().toDouble());
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+  EXPECT_EQ(SelectedGridRows(), QList<int>({record}));
+
+  // Selecting a grid row selects it in the table and highlights it in both figures.
+  Panel()->Net()->repaint();
+  const int netRenders = Panel()->Net()->RenderCount();
+  window->SelectRecord(5);
+  EXPECT_EQ(table->model()->index(table->currentIndex().row(), 1).data().toInt(), 5);
+  EXPECT_EQ(SelectedGridRows(), QList<int>({5}));
+  Panel()->Net()->repaint();
+  EXPECT_EQ(Panel()->Net()->RenderCount(), netRenders + 1);
+  const QImage net = Panel()->Net()->grab().toImage();
+  int orange = 0;
+  for (int y = 0; y < net.height(); ++y)
+    for (int x = 0; x < net.width(); ++x) orange += net.pixel(x, y) == qRgb(0xFF, 0x8C, 0x00);
+  EXPECT_GT(orange, 20);
+}
+
+TEST_F(AnalysisPanelTest, ClickingAPointOnAFigureSelectsItsRecord) {
+  Open();
+  Panel()->ResamplesBox()->setValue(0);
+  window->LoadFile(Dixie);
+  WaitForPanel();
+  const StressAnalysis& analysis = *Panel()->Analysis();
+  // The first fault's point on the Mohr diagram.
+  Panel()->Figures()->setCurrentIndex(1);
+  QApplication::processEvents();
+  const MohrFrame frame = MohrFrame::Fit(Panel()->Mohr()->width(), Panel()->Mohr()->height());
+  const PixelPoint at = frame.ToPixel(analysis.mohr.points[0].normal, analysis.mohr.points[0].shear);
+  QTest::mouseClick(Panel()->Mohr(), Qt::LeftButton, {}, QPoint(int(at.x + 1), int(at.y)));
+  EXPECT_EQ(SelectedGridRows(), QList<int>({1}));
+  // A P axis on the net: record 7's is alone near the centre.
+  Panel()->Figures()->setCurrentIndex(0);
+  QApplication::processEvents();
+  const StereonetFrame net = StereonetFrame::Fit(Panel()->Net()->width(), Panel()->Net()->height());
+  const PixelPoint p = net.ToPixel(ProjectVector(analysis.faults.faults[6].axes.p, ProjectionKind::EqualArea));
+  QTest::mouseClick(Panel()->Net(), Qt::LeftButton, {}, QPoint(int(p.x), int(p.y)));
+  EXPECT_EQ(SelectedGridRows(), QList<int>({7}));
+}
+
+TEST_F(AnalysisPanelTest, ShowsTheBootstrapsProgressAndCanCancelIt) {
+  Open();
+  Panel()->ResamplesBox()->setValue(40);
+  window->LoadFile(Dixie);
+  WaitForPanel();
+  ASSERT_TRUE(Panel()->Analysis()->confidence);
+  EXPECT_EQ(Panel()->Analysis()->confidence->resamples, 40);
+  EXPECT_FALSE(Panel()->Progress()->isVisible());
+  EXPECT_NE(Panel()->Summary()->text().indexOf("40 resamples"), -1);
+
+  // Many resamples: long enough to be seen running and cancelled.
+  Panel()->MethodBox()->setCurrentIndex(1);  // linear: quick to start
+  QByteArray lines;
+  for (int copy = 0; copy < 3; ++copy) lines += ReadFile(Dixie);
+  window->LoadFile(WriteFile("many.txt", lines));
+  Panel()->ResamplesBox()->setValue(100000);
+  ASSERT_TRUE(WaitUntil([&] { return Panel()->Progress()->isVisible(); }));
+  EXPECT_EQ(Panel()->Progress()->maximum(), 100000);
+  EXPECT_TRUE(Panel()->CancelButton()->isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return Panel()->Progress()->value() > 0; }));
+  QTest::mouseClick(Panel()->CancelButton(), Qt::LeftButton);
+  WaitForPanel();
+  EXPECT_FALSE(Panel()->Progress()->isVisible());
+  EXPECT_FALSE(Panel()->Analysis()->confidence);  // the inversion stays, without a confidence
+  EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 27u);
+  EXPECT_TRUE(Panel()->Summary()->text().endsWith("Bootstrap cancelled."));
+}
+
+class AnalysisExportTest : public AnalysisPanelTest {
+ protected:
+  void SetUp() override {
+    Open();
+    Panel()->ResamplesBox()->setValue(20);
+    window->LoadFile(Dixie);
+    WaitForPanel();
+  }
+};
+
+TEST_F(AnalysisExportTest, WritesEachFigureAndTheResults) {
+  dialogs->exportAnswers = {folder.filePath("net.svg"), folder.filePath("net.png"), folder.filePath("mohr.svg"),
+                            folder.filePath("mohr.png")};
+  dialogs->resultsAnswers = {folder.filePath("results.txt"), folder.filePath("results.json")};
+  Panel()->ExportNetClick();
+  Panel()->ExportNetClick();
+  Panel()->ExportMohrClick();
+  Panel()->ExportMohrClick();
+  Panel()->ExportResultsClick();
+  Panel()->ExportResultsClick();
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+  const auto net = CountSvgClasses(ReadFile(folder.filePath("net.svg")).toStdString());
+  EXPECT_EQ(net.at("stress-axis"), 3);
+  EXPECT_EQ(net.at("p-axis"), 9);
+  EXPECT_GT(net.at("contour-p"), 0);
+  EXPECT_EQ(QImage(folder.filePath("net.png")).size(), ExportedStereonetSize);
+  EXPECT_GT(CountSvgClasses(ReadFile(folder.filePath("mohr.svg")).toStdString()).at("mohr-circle"), 0);
+  EXPECT_EQ(QImage(folder.filePath("mohr.png")).size(), QSize(MohrExportWidth, MohrExportHeight));
+  EXPECT_TRUE(ReadFile(folder.filePath("results.txt")).startsWith("Stress inversion: best-fit\n"));
+  EXPECT_TRUE(ReadFile(folder.filePath("results.json")).startsWith("{\n  \"method\": \"best-fit\""));
+  EXPECT_NE(ReadFile(folder.filePath("results.json")).indexOf("\"confidence\": {\"resamples\": 20"), -1);
+}
+
+TEST_F(AnalysisExportTest, AFailureNamesTheFileAndLeavesTheOldOne) {
+  const QString old = WriteFile("results.json", "old");
+  dialogs->resultsAnswers = {folder.filePath("missing/results.json")};
+  Panel()->ExportResultsClick();
+  dialogs->exportAnswers = {folder.filePath("mohr.pdf"), FakeDialogs::Cancel};
+  Panel()->ExportMohrClick();
+  Panel()->ExportNetClick();
+  EXPECT_EQ(dialogs->errors, QStringList({"Cannot write the file results.json: No such file or directory",
+                                          "Cannot write the file mohr.pdf: the Mohr diagram is written as .svg or .png"}));
+  EXPECT_EQ(ReadFile(old), "old");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"results.json"}));
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,162 @@
+// kelvane-convert --stress and --plot-kind, run as a separate process.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "../stereonet/SvgClasses.h"
+#include "ConverterProcess.h"
+#include "analysis/MohrFigure.h"
+
+namespace kelvane {
+namespace {
+
+using testing::ConverterRun;
+using testing::ReadBytes;
+using testing::RunConverter;
+using testing::ScratchFolder;
+
+const std::string Report = ANALYSIS_DATA "/report/input.txt";
+
+QJsonObject ParsedJson(const std::string& text) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  return document.object();
+}
+
+TEST(StressCommand, WritesTheReportByTheNamesExtension) {
+  ScratchFolder folder;
+  const ConverterRun run = RunConverter({"--stress", folder / "stress.json", "--method", "linear", "--bootstrap",
+                                         "200", "--seed", "5", Report});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");  // the table goes only where -o names it
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadBytes(folder / "stress.json"), ReadBytes(ANALYSIS_DATA "/report/expected.json"));
+  EXPECT_EQ(RunConverter({"--stress", "-", "--method", "linear", "--bootstrap", "200", "--seed", "5", Report}).out,
+            ReadBytes(ANALYSIS_DATA "/report/expected.txt"));
+}
+
+TEST(StressCommand, GivesScriptsTheKeysTheyRead) {
+  const ConverterRun run = RunConverter({"--stress", "-", "--bootstrap", "20", Report, "-o", "/dev/null"});
+  ASSERT_EQ(run.status, 0);
+  // Standard output takes text; JSON is chosen by a .json name only.
+  EXPECT_EQ(run.out.rfind("Stress inversion: best-fit\n", 0), 0u);
+  ScratchFolder folder;
+  ASSERT_EQ(RunConverter({"--stress", folder / "s.JSON", "--bootstrap", "20", Report}).status, 0);
+  const QJsonObject json = ParsedJson(ReadBytes(folder / "s.JSON"));
+  EXPECT_EQ(json["method"].toString(), "best-fit");
+  EXPECT_EQ(json["used"].toInt(), 9);
+  EXPECT_EQ(json["left_out"].toInt(), 2);
+  for (const char* axis : {"sigma1", "sigma2", "sigma3"}) {
+    EXPECT_TRUE(json[axis].toObject()["trend"].isDouble()) << axis;
+    EXPECT_TRUE(json[axis].toObject()["plunge"].isDouble()) << axis;
+  }
+  EXPECT_TRUE(json["phi"].isDouble());
+  EXPECT_TRUE(json["mean_misfit"].isDouble());
+  const QJsonArray faults = json["faults"].toArray();
+  ASSERT_EQ(faults.size(), 9);
+  EXPECT_EQ(faults[4].toObject()["line"].toInt(), 8);
+  EXPECT_TRUE(faults[4].toObject()["misfit"].isDouble());
+  const QJsonObject confidence = json["confidence"].toObject();
+  EXPECT_EQ(confidence["resamples"].toInt(), 20);
+  EXPECT_EQ(confidence["phi"].toArray().size(), 2);
+}
+
+TEST(StressCommand, ReportsWhyThereIsNoStress) {
+  ScratchFolder folder;
+  const ConverterRun run = RunConverter({"--stress", folder / "s.json", ANALYSIS_DATA "/too-few.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Cannot invert the stress: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err, "Cannot invert the stress: 3 faults take part; the inversion needs at least 4\n");
+  const QJsonObject json = ParsedJson(ReadBytes(folder / "s.json"));
+  EXPECT_EQ(json["used"].toInt(), 3);
+  EXPECT_EQ(json["left_out"].toInt(), 1);
+  EXPECT_FALSE(json.contains("sigma1"));
+  EXPECT_EQ(RunConverter({"--plot", folder / "m.svg", "--plot-kind", "mohr", ANALYSIS_DATA "/too-few.txt"}).status, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "m.svg"));
+}
+
+TEST(StressCommand, RefusesBadValues) {
+  const std::vector<std::string> cases[] = {
+      {"--method", "michael"}, {"--bootstrap", "-5"}, {"--bootstrap", "1e3"}, {"--bootstrap", "1000001"},
+      {"--seed", "x"},         {"--plot-kind", "rose"}, {"--stress", "-", "-o", "-"},
+  };
+  for (const auto& arguments : cases) {
+    std::vector<std::string> call = arguments;
+    call.push_back(Report);
+    const ConverterRun run = RunConverter(call);
+    EXPECT_EQ(run.status, 2) << arguments[0] << " " << arguments[1];
+    EXPECT_NE(run.err.find("usage:"), std::string::npos);
+  }
+}
+
+TEST(StressCommand, LeavesAnOldReportWhenTheNewOneCannotBeWritten) {
+  ScratchFolder folder;
+  const ConverterRun run = RunConverter({"--stress", folder / "missing/s.json", Report});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Cannot write the file s.json: ", 0), 0u) << run.err;
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+// As an ordinary user, whose permissions count (root's do not).
+TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to run the converter as the user nobody";
+  ScratchFolder folder;
+  const auto locked = folder.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  testing::WriteBytes(locked / "s.json", "old");
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                                  std::filesystem::perms::group_exec);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+  testing::Streams streams;
+  streams.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const ConverterRun run = RunConverter({"--stress", (locked / "s.json").string(), Report}, streams);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Cannot write the file s.json: Permission denied", 0), 0u) << run.err;
+  EXPECT_EQ(ReadBytes(locked / "s.json"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
+}
+
+TEST(PlotKinds, DrawWhatTheirNamesSay) {
+  ScratchFolder folder;
+  struct Kind {
+    const char* name;
+    const char* present;
+    const char* absent;
+  };
+  const Kind kinds[] = {
+      {"net", "plane", "stress-axis"},
+      {"pt", "p-axis", "stress-axis"},
+      {"stress", "stress-axis", "p-axis"},
+      {"mohr", "mohr-circle", "net"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string svg = folder / (std::string(kind.name) + ".svg");
+    const ConverterRun run = RunConverter({"--plot", svg, "--plot-kind", kind.name, "--bootstrap", "10", Report});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto counts = CountSvgClasses(ReadBytes(svg));
+    EXPECT_GT(counts.count(kind.present), 0u);
+    EXPECT_EQ(counts.count(kind.absent), 0u);
+  }
+  const auto stress = CountSvgClasses(ReadBytes(folder / "stress.svg"));
+  EXPECT_EQ(stress.at("stress-axis"), 3);
+  EXPECT_EQ(stress.at("confidence-sigma1"), 1);
+  const auto mohr = CountSvgClasses(ReadBytes(folder / "mohr.svg"));
+  int points = 0;
+  for (const auto& [name, count] : mohr)
+    if (name.rfind("mohr-misfit-", 0) == 0) points += count;
+  EXPECT_EQ(points, 9);
+  ASSERT_EQ(RunConverter({"--plot", folder / "mohr.png", "--plot-kind", "mohr", Report}).status, 0);
+  EXPECT_EQ(QImage(QString::fromStdString(folder / "mohr.png")).size(), QSize(MohrExportWidth, MohrExportHeight));
+}
+
+}  // namespace
+}  // namespace kelvane

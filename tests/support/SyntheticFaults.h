@@ -1,0 +1,94 @@
+#pragma once
+// Fault-slip data that a known stress produced: random planes, each slip
+// along the shear that the stress drives on its plane (Wallace–Bott), the
+// sense letter read from the slip, angles stored in single precision as the
+// conversion stores them. Optional noise turns each slip within its plane
+// by an angle drawn from a normal distribution (an error of the measured
+// rake; the plane stays as the stress saw it). Random numbers from SplitMix64 with our own mapping to
+// uniform and normal numbers, so a seed gives the same data everywhere.
+
+#include <Eigen/Geometry>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "analysis/ReducedStress.h"
+#include "kinematics/SpaceVector.h"
+#include "records/Tdata.h"
+
+namespace kelvane::synthetic {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
+  double Normal() {  // Box–Muller
+    const double u = 1 - Uniform(), v = Uniform();
+    return std::sqrt(-2 * std::log(u)) * std::cos(2 * std::numbers::pi * v);
+  }
+  Eigen::Vector3d Direction() {  // uniform on the sphere
+    const double z = 2 * Uniform() - 1, a = 2 * std::numbers::pi * Uniform(), r = std::sqrt(1 - z * z);
+    return {r * std::cos(a), r * std::sin(a), z};
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// A random orientation of the principal axes and phi uniform on [phiLow, phiHigh].
+inline PrincipalStress RandomStress(Random& random, double phiLow = 0.1, double phiHigh = 0.9) {
+  const Eigen::Vector3d a = random.Direction();
+  Eigen::Vector3d b = random.Direction();
+  b = (b - b.dot(a) * a).normalized();
+  PrincipalStress stress;
+  stress.axes << a, b, a.cross(b);
+  stress.phi = phiLow + (phiHigh - phiLow) * random.Uniform();
+  return stress;
+}
+
+// The record of a fault with normal n (into the hanging wall, z >= 0) and slip u.
+inline Tdata RecordOf(const Eigen::Vector3d& n, const Eigen::Vector3d& u, int lineIndex) {
+  constexpr double degrees = 180 / std::numbers::pi;
+  Tdata record;
+  const double dip = std::acos(std::clamp(n.z(), -1.0, 1.0)) * degrees;
+  double dipDirection = std::atan2(n.x(), n.y()) * degrees;
+  if (dipDirection < 0) dipDirection += 360;
+  record.DipDirection = static_cast<float>(dipDirection);
+  record.Dip = static_cast<float>(dip);
+  const TrendPlunge line = LineOf(ToSpace(u));
+  record.StriaeTrend = static_cast<float>(line.trend);
+  record.StriaePlunge = static_cast<float>(line.plunge);
+  const double down = u.dot(ToEigen(LineVector(dipDirection, dip)));
+  const double dextral = u.dot(ToEigen(LineVector(dipDirection + 90, 0)));
+  const char sense = std::fabs(down) >= std::fabs(dextral) ? (down > 0 ? 'N' : 'R') : (dextral > 0 ? 'D' : 'S');
+  record.Sense.assign(1, sense);
+  record.PlaneValid = record.StriaeValid = true;
+  record.LineIndex = lineIndex;
+  return record;
+}
+
+// `count` faults (records 1..count; element 0 empty) with noise of standard
+// deviation `noiseDegrees`.
+inline RecordTable FaultsOf(const PrincipalStress& stress, int count, Random& random, double noiseDegrees = 0) {
+  const StressMatrix tensor = ReducedTensor(stress);
+  RecordTable records(1);
+  while (static_cast<int>(records.size()) <= count) {
+    Eigen::Vector3d n = random.Direction();  // planes uniform over all orientations
+    if (n.z() < 0) n = -n;
+    const Eigen::Vector3d shear = DrivingShear(tensor, n);
+    if (shear.norm() < 1e-3 || n.z() > 0.999) continue;  // a plane with no shear, or too flat to name a dip direction
+    Eigen::Vector3d u = shear.normalized();
+    if (noiseDegrees > 0) u = Eigen::AngleAxisd(random.Normal() * noiseDegrees * std::numbers::pi / 180, n) * u;
+    records.push_back(RecordOf(n, u, static_cast<int>(records.size())));
+  }
+  return records;
+}
+
+}  // namespace kelvane::synthetic
