@@ -75,6 +75,7 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"in.txt", "other.txt"}, "several input files need --output-dir"},
       {{"--output-dir", "out", "-o", "x.csv", "in.txt"}, "-o and --output-dir cannot be used together"},
       {{"--output-dir", "out", "--plot", "net.svg", "in.txt"}, "--plot takes one input, without --output-dir"},
+      {{"--output-dir", "out", "--stress", "-", "in.txt"}, "--stress takes one input, without --output-dir"},
       {{"--output-dir", "out", "in.txt", "-"}, "standard input (-) has no name to write under --output-dir"},
       {{"--output-dir", "", "in.txt"}, "unknown value '' for --output-dir"},
       {{"--output-dir", "out", "-j", "0", "in.txt"}, "unknown value '0' for -j"},
