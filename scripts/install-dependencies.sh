@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
+  libacl1-dev libattr1-dev
   qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev

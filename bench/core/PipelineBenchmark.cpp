@@ -56,7 +56,7 @@ struct Stages {
 const Stages& LoadedStages() {
   static const Stages stages = [] {
     Stages s;
-    s.lines = SplitIntoLines(*ReadTextFile(MixedPath(), MaximumLines));
+    s.lines = SplitIntoLines(ReadTextFile(MixedPath(), MaximumLines).text);
     s.faultCount = SplitLines(s.lines, s.split);
     s.grid.NumberRecordRows(static_cast<int>(s.lines.size()), s.faultCount);
     s.converted = s.split;
@@ -76,7 +76,7 @@ void ReadAndSplit(benchmark::State& state) {
   for (auto _ : state) {
     RecordTable records;
     ResultGrid grid;
-    const auto lines = SplitIntoLines(*ReadTextFile(MixedPath(), MaximumLines));
+    const auto lines = SplitIntoLines(ReadTextFile(MixedPath(), MaximumLines).text);
     const int faultCount = SplitLines(lines, records);
     grid.NumberRecordRows(static_cast<int>(lines.size()), faultCount);
     benchmark::DoNotOptimize(faultCount);

@@ -231,19 +231,25 @@ Options TFormMain::CurrentOptions() const {
   return options;
 }
 
-void TFormMain::LoadFile(const QString& path) {
+void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
+
+void TFormMain::LoadFile(const std::string& path) {
   const Options options = CurrentOptions();
   LoadOutcome outcome;
   model_->Reset([&] {
-    outcome = document_.Load(BytesFromPath(path), options, [this](int position) { status_->ShowProgress(position); });
+    outcome = document_.Load(path, options, [this](int position) { status_->ShowProgress(position); });
   });
-  if (!outcome.Loaded()) {
-    dialogs_->ShowMessage(TextFromBytes(outcome.message));
-    return;
+  const QString name = TextFromBytes(document_.LoadedFileName());
+  const QString count = TextFromBytes(document_.FaultCountText());
+  // A refused load leaves the document as it was, unless memory ran short
+  // part way and it went back to its start-up state: then the window follows.
+  const bool changed = outcome.Loaded() || status_->PanelText(0) != name || status_->PanelText(1) != count;
+  if (changed) {
+    status_->SetPanelText(0, name);
+    status_->SetPanelText(1, count);
   }
-  status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
-  status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
-  emit DocumentChanged();
+  if (!outcome.Loaded()) dialogs_->ShowMessage(TextFromBytes(outcome.message));
+  if (changed) emit DocumentChanged();
 }
 
 void TFormMain::Save1Click() {
@@ -343,7 +349,11 @@ void TFormMain::FilesDropped(const QList<QUrl>& urls) {
     return;
   }
   const QUrl& url = urls.constFirst();
-  LoadFile(url.isLocalFile() ? url.toLocalFile() : url.toString());
+  if (!url.isLocalFile()) {
+    dialogs_->ShowMessage(QStringLiteral("Cannot open the file %1: not a local file").arg(url.toDisplayString()));
+    return;
+  }
+  LoadFile(url.toLocalFile());
 }
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 
 #include "app/UserDialogs.h"
 #include "document/FaultDocument.h"
@@ -35,8 +36,12 @@ class TFormMain : public QMainWindow {
   explicit TFormMain(std::unique_ptr<UserDialogs> dialogs = nullptr);
   ~TFormMain() override;
 
-  // The one load sequence behind Open, the first tool button, a drop and the command line.
+  // The one load sequence behind Open, the first tool button, a drop and the
+  // command line; `path` is the file name's bytes as the system has them.
+  void LoadFile(const std::string& path);
+  // The same for a name chosen in a dialog, and for a name written in the code.
   void LoadFile(const QString& path);
+  void LoadFile(const char* path) { LoadFile(std::string(path)); }
   // The one save command behind Save and the second tool button.
   void Save1Click();
   // The options as the menu marks and the check box show them now.

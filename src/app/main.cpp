@@ -1,6 +1,8 @@
 // The desktop program: `kelvane [FILE]` opens the main window, with FILE
 // loaded when one is given, as a desktop opens a program on a file.
 
+#include <string>
+
 #include "app/KelvaneApplication.h"
 #include "app/TFormMain.h"
 
@@ -8,7 +10,8 @@ int main(int argc, char** argv) {
   kelvane::KelvaneApplication application(argc, argv);
   kelvane::TFormMain window;
   window.show();
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) window.LoadFile(arguments.at(1));
+  // The name's bytes as given: Qt's decoded arguments would lose a name that is not valid UTF-8.
+  // (The application object has taken its own options out of argv.)
+  if (argc > 1) window.LoadFile(std::string(argv[1]));
   return application.exec();
 }

@@ -1,5 +1,7 @@
 #include "cli/ConvertCommand.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -17,6 +19,7 @@
 #include "cli/OutputDirectory.h"
 #include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
+#include "files/FileReading.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -28,8 +31,8 @@ constexpr const char* Usage =
     "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
     "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
-    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] INPUT\n"
-    "       kelvane-convert [options] --output-dir DIR [-j N] INPUT...\n";
+    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] [--] INPUT\n"
+    "       kelvane-convert [options] --output-dir DIR [-j N] [--] INPUT...\n";
 
 constexpr const char* Help =
     "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write,\n"
@@ -71,8 +74,10 @@ constexpr const char* Help =
     "                           output named after its input with the format's extension;\n"
     "                           one input that fails does not stop the others\n"
     "  -j N                     convert N inputs at a time (default: one per core)\n"
-    "INPUT - reads standard input. Exit status: 0 done, 1 input or output failure (of any\n"
-    "input), 2 usage.\n";
+    "  --                       ends the options: the next argument is INPUT even if it\n"
+    "                           starts with '-'\n"
+    "INPUT - reads standard input from where it stands. Messages name files as given.\n"
+    "Exit status: 0 done, 1 input or output failure (of any input), 2 usage.\n";
 
 enum class PlotKind { Net, PAndT, Stress, Mohr };
 
@@ -120,11 +125,16 @@ std::optional<unsigned long long> WholeNumber(const std::string& text) {
 std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::string& problem) {
   Invocation call;
   std::optional<char> separator;
+  bool optionsEnded = false;  // after "--" every argument is a file name
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= arguments.size()) {
         problem = "missing value after " + argument;
+        return std::nullopt;
+      }
+      if (arguments[i + 1].empty()) {
+        problem = "empty value after " + argument;
         return std::nullopt;
       }
       return arguments[++i];
@@ -133,7 +143,14 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "unknown value '" + text + "' for " + argument;
       return std::nullopt;
     };
-    if (argument == "--help" || argument == "-h") {
+    if (argument.empty()) {
+      problem = "an empty argument names no file";
+      return std::nullopt;
+    } else if (optionsEnded || argument == "-" || argument[0] != '-') {
+      call.inputs.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
       call.help = true;
       return call;
     } else if (argument == "--no-projection") {
@@ -155,7 +172,6 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), call.jobs);
         if (error != std::errc() || end != text->data() + text->size() || call.jobs < 1) return bad(*text);
       } else if (argument == "--output-dir") {
-        if (text->empty()) return bad(*text);
         call.outputDirectory = *text;
       } else if (argument == "--precision") {
         if (*text == "int") call.options.precision = Precision::Integer;
@@ -194,11 +210,9 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       } else {
         call.output = *text;
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
+    } else {
       problem = "unknown option " + argument;
       return std::nullopt;
-    } else {
-      call.inputs.push_back(argument);
     }
   }
   if (call.inputs.empty()) {
@@ -226,6 +240,15 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
   return call;
 }
 
+// The shared writers name a file by the part of its path after the last '/';
+// the converter names it as it was given, so a script's messages say which
+// of its files failed.
+std::string NamedAsGiven(const std::string& message, const std::string& path) {
+  const std::string byName = "Cannot write the file " + FileNameOf(path);
+  if (message.rfind(byName, 0) != 0) return message;
+  return "Cannot write the file " + path + message.substr(byName.size());
+}
+
 // Writes bytes to a file atomically, or to standard output for "-"; false after a message on failure.
 bool WriteOutput(const std::string& target, const std::string& bytes, std::ostream& out, std::ostream& err) {
   if (target == "-") {
@@ -236,7 +259,7 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::ostre
   }
   std::string error;
   if (!WriteFileAtomically(target, bytes, error)) {
-    err << error << '\n';
+    err << NamedAsGiven(error, target) << '\n';
     return false;
   }
   return true;
@@ -289,7 +312,7 @@ bool WritePlot(const Invocation& call, const FaultDocument& document, const Stre
   const QSize size = mohr ? QSize(MohrExportWidth, MohrExportHeight) : ExportedStereonetSize;
   std::string error;
   if (!ExportDrawing(*call.plot, size, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet", error)) {
-    err << error << '\n';
+    err << NamedAsGiven(error, *call.plot) << '\n';
     return false;
   }
   return true;
@@ -300,11 +323,12 @@ int UsageError(std::ostream& err, const std::string& problem) {
   return 2;
 }
 
-std::string InputPathOf(const std::string& input) { return input == "-" ? "/dev/stdin" : input; }
-
 int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   FaultDocument document;
-  const LoadOutcome outcome = document.Load(InputPathOf(call.inputs.front()), call.options);
+  // "-" is the standard input as the program was given it, read from where it stands.
+  const std::string& name = call.inputs.front();
+  InputText input = name == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(name, MaximumLines);
+  const LoadOutcome outcome = document.Load(std::move(input), name, call.options);
   if (!outcome.Loaded()) {
     err << outcome.message << '\n';
     return 1;
@@ -325,15 +349,16 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// One input converted into its file in the output folder.
+// One input converted into its file in the output folder; messages name both as given.
 InputOutcome ConvertInto(const std::string& input, const std::string& output, const Invocation& call) {
   FaultDocument document;
-  const LoadOutcome loaded = document.Load(input, call.options);
+  const LoadOutcome loaded = document.Load(ReadTextFile(input, MaximumLines), input, call.options);
   if (!loaded.Loaded()) return {false, 0, loaded.message, {}};
   std::string error;
   const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error);
-  if (!rendered || !WriteFileAtomically(output, rendered->bytes, error))
-    return {false, document.FaultCount(), error, {}};
+  if (!rendered) return {false, document.FaultCount(), error, {}};
+  if (!WriteFileAtomically(output, rendered->bytes, error))
+    return {false, document.FaultCount(), NamedAsGiven(error, output), {}};
   return {true, document.FaultCount(), rendered->leftOut, {}};
 }
 

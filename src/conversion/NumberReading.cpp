@@ -20,8 +20,13 @@ class DecimalAccumulator {
       ++scale_;
     }
   }
+  // The exponent stops growing past 10^15: no text holds that many digits,
+  // so such an exponent outweighs any scale the mantissa's digits can give
+  // and the value is 0 or beyond range either way. (A cap below the number
+  // of digits a text may hold would cancel their weight: 1 and 10,000,000
+  // zeros times 10^-99,999,999 would read as 10.)
   void AddExponentDigit(char digit) {
-    if (exponent_ < 1000000) exponent_ = exponent_ * 10 + (digit - '0');
+    if (exponent_ < 1'000'000'000'000'000) exponent_ = exponent_ * 10 + (digit - '0');
   }
   void SetNegative() { negative_ = true; }
   void SetExponentNegative() { exponentNegative_ = true; }
@@ -29,7 +34,7 @@ class DecimalAccumulator {
   long double Value() const {
     long double value = 0.0L;
     if (mantissa_ != 0.0L) {
-      const long power = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
+      const long long power = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
       // Division by an exact power keeps exact decimals (7.5, 0.1) correctly rounded.
       value = power >= 0 ? mantissa_ * std::pow(10.0L, power) : mantissa_ / std::pow(10.0L, -power);
     }
@@ -38,8 +43,8 @@ class DecimalAccumulator {
 
  private:
   long double mantissa_ = 0.0L;
-  long scale_ = 0;
-  long exponent_ = 0;
+  long long scale_ = 0;  // moves by one per digit, so bounded by the text's length
+  long long exponent_ = 0;
   bool negative_ = false;
   bool exponentNegative_ = false;
 };

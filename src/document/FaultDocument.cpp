@@ -6,38 +6,78 @@
 #include "files/FileReading.h"
 #include "records/TextLines.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 namespace kelvane {
+
+namespace {
+LoadOutcome TooManyData() { return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data."}; }
+LoadOutcome CannotOpen(const std::string& name, const std::string& reason) {
+  return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + name + ": " + reason};
+}
+}  // namespace
 
 FaultDocument::FaultDocument() : records_(20) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
+  if (progress) progress(1);
+  const std::string name = FileNameOf(path);
+  return Guarded(name, progress, [&] { return LoadRead(ReadTextFile(path, MaximumLines), name, options, progress); });
+}
+
+LoadOutcome FaultDocument::Load(InputText input, const std::string& name, const Options& options,
+                                const ProgressCallback& progress) {
+  if (progress) progress(1);
+  return Guarded(name, progress, [&] { return LoadRead(std::move(input), name, options, progress); });
+}
+
+LoadOutcome FaultDocument::Guarded(const std::string& name, const ProgressCallback& progress,
+                                   const std::function<LoadOutcome()>& load) {
+  try {
+    return load();
+  } catch (const std::exception& failure) {
+    if (progress) progress(0);
+    const std::string reason =
+        dynamic_cast<const std::bad_alloc*>(&failure) ? std::strerror(ENOMEM) : failure.what();
+    return CannotOpen(name, reason);
+  }
+}
+
+LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, const Options& options,
+                                    const ProgressCallback& progress) {
   auto report = [&](int position) {
     if (progress) progress(position);
   };
-  const std::string name = FileNameOf(path);
-  report(1);
-  auto content = ReadTextFile(path, MaximumLines);
-  if (!content) {
+  if (input.outcome == InputText::Outcome::CannotOpen) {
     report(0);
-    return {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + name};
+    return CannotOpen(name, std::strerror(input.error));
   }
-  loadedLines_ = SplitIntoLines(*content);
-  content.reset();
-  if (loadedLines_.size() > static_cast<std::size_t>(MaximumLines))
-    return {LoadOutcome::Kind::TooManyLines, "The data file contains too many data."};
+  if (input.outcome == InputText::Outcome::TooLarge) return TooManyData();
+  loadedLines_ = SplitIntoLines(input.text);
+  input.text = std::string();
+  if (loadedLines_.size() > static_cast<std::size_t>(MaximumLines)) return TooManyData();
 
-  report(2);
-  faultCount_ = SplitLines(loadedLines_, records_);
-  grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
-  faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
-  report(3);
-  ConvertRecords(records_, faultCount_, options);
-  report(4);
-  ShowRecords(records_, faultCount_, options, grid_);
-  report(0);
-  loadedFileName_ = name;
-  loadedLines_.clear();
-  loadedLines_.shrink_to_fit();
+  try {
+    report(2);
+    faultCount_ = SplitLines(loadedLines_, records_);
+    grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
+    faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
+    report(3);
+    ConvertRecords(records_, faultCount_, options);
+    report(4);
+    ShowRecords(records_, faultCount_, options, grid_);
+    report(0);
+    loadedFileName_ = name;
+    loadedLines_.clear();
+    loadedLines_.shrink_to_fit();
+  } catch (...) {
+    // Memory ran short part way: a half-built table must not be shown or
+    // saved, so the document goes back to its state at start-up.
+    *this = FaultDocument();
+    throw;
+  }
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileReading.h"
 #include "presentation/ResultGrid.h"
 #include "records/Options.h"
 #include "records/Tdata.h"
@@ -32,11 +33,17 @@ class FaultDocument {
  public:
   FaultDocument();
 
-  // Reads the file, refuses one that cannot be opened ("Cannot open the file
-  // NAME", progress back to 0) or holds more than MaximumLines lines ("The
-  // data file contains too many data.", progress stays at 1), then splits,
-  // converts and displays. A refused load changes nothing else.
+  // Reads the file, refuses one that cannot be opened or read ("Cannot open
+  // the file NAME: REASON", progress back to 0) or holds more than
+  // MaximumLines lines or MaximumInputBytes bytes ("The data file contains
+  // too many data.", progress stays at 1), then splits, converts and
+  // displays. NAME is the part of the path after its last '/'. A refused
+  // load changes nothing else.
   LoadOutcome Load(const std::string& path, const Options& options, const ProgressCallback& progress = {});
+  // The same load of an input the caller has read, named `name` in the
+  // messages and in status panel 0.
+  LoadOutcome Load(InputText input, const std::string& name, const Options& options,
+                   const ProgressCallback& progress = {});
 
   // What a change of display option does to the grid.
   void Redisplay(const Options& options);
@@ -53,6 +60,13 @@ class FaultDocument {
   const std::string& FaultCountText() const { return faultCountText_; }
 
  private:
+  // Runs a load; a failure that escapes it (memory running short) refuses
+  // the load with the file's name and the reason.
+  LoadOutcome Guarded(const std::string& name, const ProgressCallback& progress,
+                      const std::function<LoadOutcome()>& load);
+  // The load from progress 1 on.
+  LoadOutcome LoadRead(InputText input, const std::string& name, const Options& options, const ProgressCallback& progress);
+
   RecordTable records_;
   int faultCount_ = 0;
   std::vector<std::string> loadedLines_;

@@ -2,19 +2,38 @@
 // Reading an input file whole, for both programs.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kelvane {
 
-// The text of a file (or of a pipe or device opened for reading) up to its
-// first NUL, which ends the text; nothing when it cannot be opened or read (a
-// folder cannot). Reading stops early once the text certainly holds more
-// than `lineLimit` lines, so an endless stream cannot exhaust memory.
-std::optional<std::string> ReadTextFile(const std::string& path, std::size_t lineLimit);
+// The most bytes an input may hold: 32 MiB. A full field book of 32,766
+// lines of a hundred characters is about 3 MiB, so no real file comes near;
+// a larger input, or a stream that never ends, is refused once this much has
+// been read, long before memory runs short.
+inline constexpr std::size_t MaximumInputBytes = std::size_t{32} << 20;
 
-// The part of a path after its last '/': the name shown in messages.
+struct InputText {
+  enum class Outcome { Read, CannotOpen, TooLarge };
+  Outcome outcome = Outcome::Read;
+  std::string text;  // up to the first NUL, which ends the text; empty unless read
+  int error = 0;     // the system's reason when it cannot be opened or read
+};
+
+// The text of a file (or of a pipe or device opened for reading). A folder
+// cannot be read (EISDIR). Memory grows with what is actually read, never
+// with the size the file claims. Reading stops early once the text certainly
+// holds more than `lineLimit` lines (the lines read so far are the text, so
+// the caller counts too many), and an input past MaximumInputBytes is
+// TooLarge.
+InputText ReadTextFile(const std::string& path, std::size_t lineLimit);
+
+// The same from a descriptor that is already open, from where it stands (the
+// converter's standard input); the descriptor stays open.
+InputText ReadTextFrom(int descriptor, std::size_t lineLimit);
+
+// The name shown in messages: the part of a path after its last '/', slashes
+// at its end aside ("data/" is "data"; "/" stays "/").
 std::string FileNameOf(std::string_view path);
 
 }  // namespace kelvane

@@ -99,7 +99,7 @@ TEST(StressCommand, LeavesAnOldReportWhenTheNewOneCannotBeWritten) {
   ScratchFolder folder;
   const ConverterRun run = RunConverter({"--stress", folder / "missing/s.json", Report});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("Cannot write the file s.json: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("Cannot write the file " + folder / "missing/s.json" + ": ", 0), 0u) << run.err;
   EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -119,7 +119,8 @@ TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) 
   streams.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   const ConverterRun run = RunConverter({"--stress", (locked / "s.json").string(), Report}, streams);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("Cannot write the file s.json: Permission denied", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("Cannot write the file " + (locked / "s.json").string() + ": Permission denied", 0), 0u)
+      << run.err;
   EXPECT_EQ(ReadBytes(locked / "s.json"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
 }

@@ -235,5 +235,36 @@ TEST_F(FailedSaveTest, FifoWithAReaderReceivesTheWholeGrid) {
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
+// Save does what the shell would: a read-only file is refused to an ordinary
+// user (the window's effective user for the one save), also in a folder the
+// user may write; a file with a second hard link keeps it; a dangling link
+// gets its file.
+TEST_F(FailedSaveTest, SaveDoesWhatTheShellWould) {
+  const QString readOnly = WriteFile("read-only.txt", EarlierFile);
+  ASSERT_EQ(::chmod(BytesFromPath(folder.path()).c_str(), 0777), 0);
+  ASSERT_EQ(::chown(BytesFromPath(readOnly).c_str(), 4201, 4201), 0);
+  ASSERT_EQ(::chmod(BytesFromPath(readOnly).c_str(), 0444), 0);
+  if (::setegid(4201) != 0 || ::seteuid(4201) != 0) GTEST_SKIP() << "cannot act as an ordinary user: " << std::strerror(errno);
+  const FolderState before = StateOf(folder.path());
+  dialogs->errors.clear();
+  SaveTo(readOnly);
+  const bool restored = ::seteuid(0) == 0 && ::setegid(0) == 0;
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(dialogs->errors, QStringList({"Cannot write the file read-only.txt: Permission denied"}));
+  EXPECT_TRUE(StateOf(folder.path()) == before) << "the folder changed";
+  dialogs->errors.clear();
+
+  const QString linked = WriteFile("linked.txt", EarlierFile);
+  ASSERT_EQ(::link(BytesFromPath(linked).c_str(), BytesFromPath(folder.filePath("second name.txt")).c_str()), 0);
+  EXPECT_TRUE(SaveTo(linked) == grid_);
+  EXPECT_TRUE(ReadFile(folder.filePath("second name.txt")) == grid_);
+
+  ASSERT_TRUE(QFile::link("made.txt", folder.filePath("dangling.txt")));
+  SaveTo(folder.filePath("dangling.txt"));
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+  EXPECT_TRUE(ReadFile(folder.filePath("made.txt")) == grid_);
+  EXPECT_TRUE(QFileInfo(folder.filePath("dangling.txt")).isSymLink());
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -319,10 +319,10 @@ TEST_F(HostileLoadTest, RefusedFilesLeaveThePreviousLoadOnScreen) {
     QString message;
     bool removedAfterChoice;
   } cases[] = {
-      {"a missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt", false},
-      {"a folder", folder.filePath("a folder"), "Cannot open the file a folder", false},
+      {"a missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt: No such file or directory", false},
+      {"a folder", folder.filePath("a folder"), "Cannot open the file a folder: Is a directory", false},
       {"a file removed between the choice and the read", WriteFile("gone.txt", "NS60E 30/40 N\n"),
-       "Cannot open the file gone.txt", true},
+       "Cannot open the file gone.txt: No such file or directory", true},
       {"32,767 lines", WriteFile("lf.txt", QByteArray::fromStdString(Times(32767, Line1 + "\n"))),
        "The data file contains too many data.", false},
       {"32,767 lines, CR only", WriteFile("cr.txt", QByteArray::fromStdString(Times(32767, Line1 + "\r"))),

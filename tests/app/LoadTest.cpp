@@ -22,16 +22,9 @@ class LoadTest : public WindowFixture {
  protected:
   // Drops files on the window the way the desktop does, and lets the queued load run.
   void Drop(const QStringList& paths) {
-    QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.get(), &drop);
-    QApplication::processEvents();
+    DropUrls(urls);
   }
 
   void OpenFromMenu(const QString& path) {
@@ -104,8 +97,8 @@ TEST_F(LoadTest, RefusedLoadsShowTheirMessageAndKeepThePreviousLoad) {
     QString message;
     int progressAfter;
   } cases[] = {
-      {"missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt", 0},
-      {"folder", folder.filePath("a folder"), "Cannot open the file a folder", 0},
+      {"missing file", folder.filePath("missing.txt"), "Cannot open the file missing.txt: No such file or directory", 0},
+      {"folder", folder.filePath("a folder"), "Cannot open the file a folder: Is a directory", 0},
       {"32767 lines", WriteFile("long.txt", tooLong), "The data file contains too many data.", 1},
   };
   window->LoadFile(WriteFile("faults.txt", ThreeFaults));

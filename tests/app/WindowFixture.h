@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 #include "FakeDialogs.h"
@@ -46,6 +50,18 @@ class WindowFixture : public testing::Test {
     if (row == 0) return model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString();
     if (column == 0) return model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
     return model->index(row - 1, column - 1).data().toString();
+  }
+
+  // Drops URLs on the window the way the desktop does, and lets the queued load run.
+  void DropUrls(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    QApplication::processEvents();
   }
 
   QString Panel(int panel) const { return window->Status()->PanelText(panel); }

@@ -32,8 +32,8 @@ TEST(ConverterFailure, InputThatCannotBeLoadedWritesNothing) {
     std::string input;
     std::string message;
   } cases[] = {
-      {folder / "missing.txt", "Cannot open the file missing.txt\n"},
-      {folder / "fieldwork", "Cannot open the file fieldwork\n"},
+      {folder / "missing.txt", "Cannot open the file " + folder / "missing.txt" + ": No such file or directory\n"},
+      {folder / "fieldwork", "Cannot open the file " + folder / "fieldwork" + ": Is a directory\n"},
       {folder / "long.txt", "The data file contains too many data.\n"},
   };
   for (const auto& c : cases) {
@@ -65,7 +65,7 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"--precision", "double", "in.txt"}, "unknown value 'double' for --precision"},
       {{"--convention", "RHR", "in.txt"}, "unknown value 'RHR' for --convention"},
       {{"--decimal-separator", ",,", "in.txt"}, "unknown value ',,' for --decimal-separator"},
-      {{"--decimal-separator", "", "in.txt"}, "unknown value '' for --decimal-separator"},
+      {{"--decimal-separator", "", "in.txt"}, "empty value after --decimal-separator"},
       // A separator that means something else in a token or a saved line.
       {{"--decimal-separator", "5", "in.txt"}, "unknown value '5' for --decimal-separator"},
       {{"--decimal-separator", " ", "in.txt"}, "unknown value ' ' for --decimal-separator"},
@@ -77,7 +77,7 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"--output-dir", "out", "--plot", "net.svg", "in.txt"}, "--plot takes one input, without --output-dir"},
       {{"--output-dir", "out", "--stress", "-", "in.txt"}, "--stress takes one input, without --output-dir"},
       {{"--output-dir", "out", "in.txt", "-"}, "standard input (-) has no name to write under --output-dir"},
-      {{"--output-dir", "", "in.txt"}, "unknown value '' for --output-dir"},
+      {{"--output-dir", "", "in.txt"}, "empty value after --output-dir"},
       {{"--output-dir", "out", "-j", "0", "in.txt"}, "unknown value '0' for -j"},
       {{"--output-dir", "out", "-j", "2x", "in.txt"}, "unknown value '2x' for -j"},
       {{"--output-dir", "out", "in.txt", "-j"}, "missing value after -j"},
@@ -108,8 +108,9 @@ TEST(ConverterFailure, OutputThatCannotBeWrittenIsNamedWithTheReason) {
     std::string output;
     std::string message;
   } cases[] = {
-      {folder / "no-such-folder/out.txt", "Cannot write the file out.txt: No such file or directory\n"},
-      {folder / "results", "Cannot write the file results: Is a directory\n"},
+      {folder / "no-such-folder/out.txt",
+       "Cannot write the file " + folder / "no-such-folder/out.txt" + ": No such file or directory\n"},
+      {folder / "results", "Cannot write the file " + folder / "results" + ": Is a directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
@@ -123,7 +124,7 @@ TEST(ConverterFailure, FullDeviceIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const std::string input = DataPath("notations/input.txt");
   ExpectFailure(RunConverter({"-o", "/dev/full", input}), 1,
-                "Cannot write the file full: No space left on device\n");
+                "Cannot write the file /dev/full: No space left on device\n");
   const ConverterRun toStandardOutput = RunConverter({input}, {.in = "/dev/null", .out = "/dev/full"});
   EXPECT_EQ(toStandardOutput.status, 1);
   EXPECT_EQ(toStandardOutput.err, "Cannot write the standard output\n");

@@ -52,12 +52,15 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Strea
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, streams.in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (streams.inDescriptor >= 0) posix_spawn_file_actions_adddup2(&actions, streams.inDescriptor, 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, streams.in.c_str(), O_RDONLY, 0);
+  if (streams.outDescriptor >= 0) posix_spawn_file_actions_adddup2(&actions, streams.outDescriptor, 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!streams.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, streams.workingFolder.c_str());
   pid_t child = 0;
   const int spawned =
-      posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
+      posix_spawnp(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
 
@@ -66,7 +69,7 @@ ConverterRun RunConverter(const std::vector<std::string>& arguments, const Strea
   }
   ConverterRun run;
   run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  if (streams.out.empty()) run.out = ReadBytes(outPath);
+  if (streams.out.empty() && streams.outDescriptor < 0) run.out = ReadBytes(outPath);
   run.err = ReadBytes(errPath);
   return run;
 }

@@ -15,9 +15,13 @@ struct ConverterRun {
 
 struct Streams {
   std::string in = "/dev/null";  // file given as standard input
-  std::string out;               // file taking standard output; empty: captured
+  std::string out{};             // file taking standard output; empty: captured
+  int inDescriptor = -1;         // an open descriptor given as standard input instead, as it stands
+  int outDescriptor = -1;        // an open descriptor taking standard output instead, as it stands
+  std::string workingFolder{};   // where the converter starts; empty: the test's own
   // A program and its arguments that run the converter, such as setpriv
-  // to run it as another user; empty: the converter runs itself.
+  // to run it as another user or prlimit to limit its memory; empty: the
+  // converter runs itself.
   std::vector<std::string> launcher = {};
 };
 

@@ -66,7 +66,7 @@ TEST(ExportCommand, FailedExportKeepsTheOldFileAndNamesIt) {
   std::filesystem::create_directory(folder / "a folder.csv");
   const ConverterRun run = RunConverter({"-o", folder / "a folder.csv", Input});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Cannot write the file a folder.csv: Is a directory\n");
+  EXPECT_EQ(run.err, "Cannot write the file " + (folder / "a folder.csv") + ": Is a directory\n");
   const ConverterRun missing = RunConverter({"-o", folder / "old.sdr", DataPath("exports/no such file.txt")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(ReadBytes(folder / "old.sdr"), "old\n");

@@ -140,7 +140,7 @@ TEST_F(ManyInputs, ATerminalShowsAProgressBar) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) screen.append(buffer, n);
   EXPECT_NE(::pclose(pipe), 0);  // one input failed
   EXPECT_NE(screen.find("[..............................] 0/2 files, 0 records"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\x1b[KCannot open the file missing.txt"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[KCannot open the file " + In("missing.txt")), std::string::npos) << screen;
   EXPECT_NE(screen.find("[##############################] 2/2 files, 13 records"), std::string::npos) << screen;
 }
 
@@ -157,7 +157,8 @@ TEST_F(ManyInputs, AnOrdinaryUserIsRefusedWhatPermissionsRefuse) {
   const ConverterRun run = RunConverter(
       {"--format", "csv", "--output-dir", folder_ / "readonly", In("site1.txt"), In("blocked.txt")}, asNobody);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Cannot write the file site1.csv: Permission denied\nCannot open the file blocked.txt\n");
+  EXPECT_EQ(run.err, "Cannot write the file " + (folder_ / "readonly/site1.csv") + ": Permission denied\n" +
+                         "Cannot open the file " + In("blocked.txt") + ": Permission denied\n");
   EXPECT_TRUE(std::filesystem::is_empty(folder_ / "readonly"));
 }
 

@@ -44,6 +44,36 @@ TEST(ReadNumber, KeepsEveryDigitOfALongNumber) {
   EXPECT_EQ(static_cast<float>(*value), 1.0f);
 }
 
+// Numbers with tens of millions of digits read at their true value: the
+// digits past the significand move the scale, and no cap on the exponent
+// may cancel their weight.
+TEST(ReadNumber, HugeMantissasAndExponentsKeepTheirWeight) {
+  const std::string tenMillionZeros(10'000'000, '0');
+  const std::string thirtyMillionZeros(30'000'000, '0');
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<long double> expected;
+  } cases[] = {
+      {"10^10,000,000 times 10^-99,999,999 is about 0", "1" + tenMillionZeros + "E-99999999", 0.0L},
+      {"10^10,000,000 times 10^-9,999,990", "1" + tenMillionZeros + "E-9999990", 1e10L},
+      {"10^30,000,000 times 10^-29,999,999", "1" + thirtyMillionZeros + "E-29999999", 10.0L},
+      {"10^10,000,000 is beyond range", "1" + tenMillionZeros, std::nullopt},
+      {"10^-10,000,001 times 10^10,000,003", "0." + tenMillionZeros + "1E10000003", 100.0L},
+      {"an exponent of 10^30 digits' size", "1E-" + std::string(30, '9'), 0.0L},
+      {"1 times 10 to an exponent of a million nines", "1E-" + std::string(1'000'000, '9'), 0.0L},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& value : {ReadNumber(c.text), ConvertToNumber(c.text, '.')}) {
+      ASSERT_EQ(value.has_value(), c.expected.has_value());
+      if (c.expected) {
+        EXPECT_EQ(*value, *c.expected);
+      }
+    }
+  }
+}
+
 TEST(ConvertToNumber, IsLenientAroundTheNumber) {
   const NumberCase cases[] = {
       {"30", 30.0L}, {" 30 ", 30.0L}, {"-4.5", -4.5L}, {".", 0.0L},    {"5E", 5.0L},      {"5E+", 5.0L},

@@ -73,9 +73,10 @@ class FailedSave : public ::testing::Test {
 
   ConverterRun SaveTo(const std::string& target) { return RunConverter({"-o", target, folder_ / "input.txt"}); }
 
-  void ExpectRefused(const ConverterRun& run, const std::string& name, const std::string& reason) {
+  // Refused with the target named as it was given.
+  void ExpectRefused(const ConverterRun& run, const std::string& target, const std::string& reason) {
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot write the file " + name + ": " + reason + "\n");
+    EXPECT_EQ(run.err, "Cannot write the file " + target + ": " + reason + "\n");
   }
 
   // The folder holds exactly these entries: no temporary file is left.
@@ -106,7 +107,7 @@ class FailedSave : public ::testing::Test {
 };
 
 TEST_F(FailedSave, MissingFolderIsNamedAndNothingIsCreated) {
-  ExpectRefused(SaveTo(folder_ / "nowhere/result.txt"), "result.txt", "No such file or directory");
+  ExpectRefused(SaveTo(folder_ / "nowhere/result.txt"), folder_ / "nowhere/result.txt", "No such file or directory");
   ExpectEntries(folder_.Path(), {"input.txt"});
 }
 
@@ -115,9 +116,9 @@ TEST_F(FailedSave, FullDiskKeepsTheEarlierFile) {
   if (!MountSmallDisk(why)) GTEST_SKIP() << why;
   disk_->FillUp();
 
-  ExpectRefused(SaveTo(diskFolder_ + "/result.txt"), "result.txt", "No space left on device");
+  ExpectRefused(SaveTo(diskFolder_ + "/result.txt"), diskFolder_ + "/result.txt", "No space left on device");
   EXPECT_EQ(ReadBytes(diskFolder_ + "/result.txt"), EarlierResult);
-  ExpectRefused(SaveTo(diskFolder_ + "/new.txt"), "new.txt", "No space left on device");
+  ExpectRefused(SaveTo(diskFolder_ + "/new.txt"), diskFolder_ + "/new.txt", "No space left on device");
   ExpectEntries(diskFolder_, {"filler", "result.txt"});
 }
 
@@ -126,9 +127,9 @@ TEST_F(FailedSave, ReadOnlyFolderKeepsTheEarlierFile) {
   if (!MountSmallDisk(why)) GTEST_SKIP() << why;
   if (!disk_->MakeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
 
-  ExpectRefused(SaveTo(diskFolder_ + "/result.txt"), "result.txt", "Read-only file system");
+  ExpectRefused(SaveTo(diskFolder_ + "/result.txt"), diskFolder_ + "/result.txt", "Read-only file system");
   EXPECT_EQ(ReadBytes(diskFolder_ + "/result.txt"), EarlierResult);
-  ExpectRefused(SaveTo(diskFolder_ + "/new.txt"), "new.txt", "Read-only file system");
+  ExpectRefused(SaveTo(diskFolder_ + "/new.txt"), diskFolder_ + "/new.txt", "Read-only file system");
   ExpectEntries(diskFolder_, {"result.txt"});
 }
 
@@ -153,7 +154,7 @@ TEST_F(FailedSave, FullDeviceIsWrittenInPlaceAndItsErrorReported) {
   if (probe < 0) GTEST_SKIP() << "device nodes cannot be opened in this folder: " << std::strerror(errno);
   ::close(probe);
 
-  ExpectRefused(SaveTo(node), "full", "No space left on device");
+  ExpectRefused(SaveTo(node), node, "No space left on device");
   struct stat status {};
   ASSERT_EQ(::stat(node.c_str(), &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
@@ -164,7 +165,7 @@ TEST_F(FailedSave, FullDeviceIsWrittenInPlaceAndItsErrorReported) {
 TEST_F(FailedSave, FifoWithoutReaderIsReportedAtOnce) {
   const std::string pipe = folder_ / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-  ExpectRefused(SaveTo(pipe), "pipe", "No such device or address");
+  ExpectRefused(SaveTo(pipe), pipe, "No such device or address");
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   ExpectEntries(folder_.Path(), {"input.txt", "pipe"});
 }
@@ -196,6 +197,51 @@ TEST_F(FailedSave, FifoWithReaderReceivesTheWholeOutput) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(received, expected.out);
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// -o naming the standard output writes through the descriptor the shell set
+// up: `>>` appends to what the file held, and after `{ echo header; ...; } > f`
+// the header stays. Nothing else appears in the folder.
+TEST_F(FailedSave, StandardOutputIsWrittenAsTheShellOpenedIt) {
+  const ConverterRun expected = RunConverter({folder_ / "input.txt"});
+  ASSERT_EQ(expected.status, 0);
+  for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+    SCOPED_TRACE(name);
+    const std::string appended = folder_ / "appended.log", truncated = folder_ / "truncated.log";
+    WriteBytes(appended, EarlierResult);
+    const int appending = ::open(appended.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int truncating = ::open(truncated.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_EQ(::write(truncating, "header\n", 7), 7);
+    EXPECT_EQ(RunConverter({"-o", name, folder_ / "input.txt"}, {.outDescriptor = appending}).status, 0);
+    EXPECT_EQ(RunConverter({"-o", name, folder_ / "input.txt"}, {.outDescriptor = truncating}).status, 0);
+    ::close(appending);
+    ::close(truncating);
+    EXPECT_TRUE(ReadBytes(appended) == EarlierResult + expected.out);
+    EXPECT_TRUE(ReadBytes(truncated) == "header\n" + expected.out);
+    ExpectEntries(folder_.Path(), {"appended.log", "input.txt", "truncated.log"});
+  }
+}
+
+// A read-only file is refused to an ordinary user as the shell refuses it,
+// also in a folder the user may write; root writes it, keeping its bits.
+TEST_F(FailedSave, ReadOnlyFileIsRefusedToAnOrdinaryUserAndWrittenByRoot) {
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((folder_ / "input.txt").c_str(), 0644), 0);
+  const std::string target = folder_ / "result.txt";
+  WriteBytes(target, EarlierResult);
+  ASSERT_EQ(::chown(target.c_str(), 4201, 4201), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  const Streams ordinaryUser{.launcher = {"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"}};
+  const ConverterRun asUser = RunConverter({"-o", target, folder_ / "input.txt"}, ordinaryUser);
+  if (asUser.err.find("setpriv") != std::string::npos) GTEST_SKIP() << "cannot run as an ordinary user: " << asUser.err;
+  ExpectRefused(asUser, target, "Permission denied");
+  EXPECT_EQ(ReadBytes(target), EarlierResult);
+  ExpectEntries(folder_.Path(), {"input.txt", "result.txt"});
+
+  EXPECT_EQ(SaveTo(target).status, 0);
+  EXPECT_NE(ReadBytes(target), EarlierResult);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0444));
+  ExpectEntries(folder_.Path(), {"input.txt", "result.txt"});
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ struct RefusedCase {
   const char* name;
   std::string inputName;  // in the scratch folder; "" means a folder named "folder.txt"
   std::string input;
-  std::string message;
+  std::string message;  // "{input}" stands for the input's path as given
 };
 
 TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
@@ -202,8 +202,8 @@ TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
       {"32,767 lines", "long.txt", Repeat(LineA + "\n", 32767), "The data file contains too many data.\n"},
       {"32,766 lines and an empty one", "long.txt", Repeat(LineA + "\n", 32766) + "\n",
        "The data file contains too many data.\n"},
-      {"a folder", "", "", "Cannot open the file folder.txt\n"},
-      {"a missing file", "missing.txt", "", "Cannot open the file missing.txt\n"},
+      {"a folder", "", "", "Cannot open the file {input}: Is a directory\n"},
+      {"a missing file", "missing.txt", "", "Cannot open the file {input}: No such file or directory\n"},
   };
   for (const RefusedCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -212,15 +212,17 @@ TEST(HostileInput, RefusedFilesLeaveTheOutputAlone) {
     if (test.inputName.empty()) std::filesystem::create_directory(input);
     else if (test.inputName != "missing.txt") WriteBytes(input, test.input);
     WriteBytes(folder / "out.txt", "earlier result\r\n");
+    std::string message = test.message;
+    if (const std::size_t at = message.find("{input}"); at != std::string::npos) message.replace(at, 7, input);
 
     const ConverterRun toStandardOutput = RunConverter({input});
     EXPECT_EQ(toStandardOutput.status, 1);
-    EXPECT_EQ(toStandardOutput.err, test.message);
+    EXPECT_EQ(toStandardOutput.err, message);
     EXPECT_EQ(toStandardOutput.out, "");
 
     const ConverterRun toFile = RunConverter({"-o", folder / "out.txt", input});
     EXPECT_EQ(toFile.status, 1);
-    EXPECT_EQ(toFile.err, test.message);
+    EXPECT_EQ(toFile.err, message);
     EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier result\r\n");
 
     EXPECT_EQ(RunConverter({"-o", folder / "new.txt", input}).status, 1);
@@ -247,6 +249,47 @@ TEST(HostileInput, EndlessInputsEndTheirLoad) {
     if (fd >= 0) ::close(fd);
   });
   const ConverterRun endless = RunConverter({pipe});
+  writer.join();
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.err, "The data file contains too many data.\n");
+  EXPECT_EQ(endless.out, "");
+}
+
+// What a file claims or a stream keeps sending never sets how much memory a
+// load takes: under a 512 MiB address-space limit a sparse terabyte file
+// loads what comes before its hole, and a stream without line breaks, or a
+// file larger than the input limit, is refused as too long.
+TEST(HostileInput, HugeInputsUnderAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so it cannot run under a limit";
+#endif
+  const Streams limited{.launcher = {"prlimit", "--as=" + std::to_string(512 << 20), "--"}};
+  ScratchFolder folder;
+  WriteBytes(folder / "sparse.txt", LineA + "\n");
+  ASSERT_EQ(::truncate((folder / "sparse.txt").c_str(), off_t{1} << 40), 0);
+  const ConverterRun sparse = RunConverter({folder / "sparse.txt"}, limited);
+  EXPECT_EQ(sparse.status, 0);
+  EXPECT_EQ(sparse.err, "");
+  EXPECT_EQ(sparse.out, RowA);
+
+  WriteBytes(folder / "large.txt", std::string((32 << 20) + 1, 'x'));
+  const ConverterRun large = RunConverter({folder / "large.txt"}, limited);
+  EXPECT_EQ(large.status, 1);
+  EXPECT_EQ(large.err, "The data file contains too many data.\n");
+
+  int pipe[2];
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  std::signal(SIGPIPE, SIG_IGN);  // the writer learns of the converter's end from EPIPE
+  std::thread writer([fd = pipe[1]] {
+    const std::string block(1 << 16, 'a');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  });
+  Streams fromPipe = limited;
+  fromPipe.inDescriptor = pipe[0];
+  const ConverterRun endless = RunConverter({"-"}, fromPipe);
+  ::close(pipe[0]);
   writer.join();
   EXPECT_EQ(endless.status, 1);
   EXPECT_EQ(endless.err, "The data file contains too many data.\n");

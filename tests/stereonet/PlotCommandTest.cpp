@@ -68,11 +68,13 @@ TEST_F(PlotCommandTest, FailureExitsWithTheMessageAndLeavesNoFile) {
     int status;
     std::string message;
   } cases[] = {
-      {{"--plot", folder / "missing/net.svg", Faults}, 1, "Cannot write the file net.svg: No such file or directory\n"},
-      {{"--plot", folder / "missing/net.png", Faults}, 1, "Cannot write the file net.png: No such file or directory\n"},
+      {{"--plot", folder / "missing/net.svg", Faults}, 1,
+       "Cannot write the file " + folder / "missing/net.svg" + ": No such file or directory\n"},
+      {{"--plot", folder / "missing/net.png", Faults}, 1,
+       "Cannot write the file " + folder / "missing/net.png" + ": No such file or directory\n"},
       {{"--plot", folder / "net.pdf", Faults}, 1,
-       "Cannot write the file net.pdf: the stereonet is written as .svg or .png\n"},
-      {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file absent.txt\n"},
+       "Cannot write the file " + folder / "net.pdf" + ": the stereonet is written as .svg or .png\n"},
+      {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file " + folder / "absent.txt" + ": No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -110,7 +110,7 @@ TEST_F(StereonetViewTest, FollowsEveryLoadAndKeepsItsPictureOnARefusedOne) {
   EXPECT_EQ(Picture().PlaneCount(), 1);
 
   window->LoadFile(folder.filePath("missing.txt"));
-  EXPECT_EQ(dialogs->messages, QStringList({"Cannot open the file missing.txt"}));
+  EXPECT_EQ(dialogs->messages, QStringList({"Cannot open the file missing.txt: No such file or directory"}));
   EXPECT_EQ(Picture().Records().size(), 2u);
 }
 

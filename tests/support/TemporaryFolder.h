@@ -29,8 +29,9 @@ class TemporaryFolder {
 
   std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
 
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string path = PathOf(name);
+  std::string Write(const std::string& name, const std::string& bytes) const { return WriteAt(PathOf(name), bytes); }
+
+  static std::string WriteAt(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
