@@ -49,8 +49,8 @@ TEST_F(ManyInputs, OneFailureDoesNotStopTheOthersAndEachIsReportedInOrder) {
   const std::string site2 = ReadBytes(Out("site2.csv"));
   EXPECT_EQ(run.err, In("site1.txt") +
                          ": 13 records\n"
-                         "Cannot open the file missing.txt\n"
-                         "Cannot write the file blocked.csv: Is a directory\n" +
+                         "Cannot open the file " + In("missing.txt") + ": No such file or directory\n" +
+                         "Cannot write the file " + Out("blocked.csv") + ": Is a directory\n" +
                          In("site2.txt") + ": " + std::to_string(CsvRecords(site2)) + " records\n");
   EXPECT_TRUE(std::filesystem::is_directory(Out("blocked.csv")));
 }
