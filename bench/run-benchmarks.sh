@@ -42,3 +42,8 @@ echo "Whole pipeline (load + format): $rate records/s (target >= 400000: $(verdi
 echo "kelvane-convert --format table, whole process, least CPU time: $table_ms ms (target <= 60: $(verdict "$table_ms <= 60"))"
 echo "  peak memory: $table_mb MB (target <= 20: $(verdict "$table_mb <= 20")); Qt libraries mapped: $table_qt"
 echo "kelvane-convert --help, whole process, least CPU time: $help_ms ms (target < 5: $(verdict "$help_ms < 5"))"
+
+echo
+"${pin[@]}" "$build/bench/export/kelvane_export_bench"
+echo
+"$(dirname "$0")/run-batch-benchmark.sh" "$build"

@@ -23,7 +23,9 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
+#include "export/ExportFormats.h"
 #include "files/AtomicFile.h"
+#include "files/FileReading.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -91,12 +93,20 @@ void TFormMain::CreateActions() {
   OptionDD->setIcon(IconOf(Picture::DipDirection));
   OptionRHR->setIcon(IconOf(Picture::RightHandRule));
   OptionLHR->setIcon(IconOf(Picture::LeftHandRule));
+  // The exports' strike has the dip on its right (dip direction - 90); these say what the grid shows.
+  OptionDD->setStatusTip("Show the dip direction of each plane");
+  OptionRHR->setStatusTip("Show dip direction + 90 (the exports' strike is dip direction - 90)");
+  OptionLHR->setStatusTip("Show dip direction - 90, the strike with the dip on its right, as the exports write it");
   for (QAction* option : {Integer1, Float1, OptionDD, OptionRHR, OptionLHR})
     connect(option, &QAction::triggered, this, &TFormMain::OptionClick);
 
   OptionAbout = new QAction("&About", this);
   connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
 
+  ExportData1 = new QAction("Export &Data...", this);
+  ExportData1->setStatusTip("Write the records for another program: CSV, Excel, TectonicsFP, SG2PS, SATSI, "
+                            "Michael's inversion or strike, dip, rake");
+  connect(ExportData1, &QAction::triggered, this, &TFormMain::ExportData1Click);
   ExportStereonet1 = new QAction("Export Stereonet...", this);
   connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
   ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
@@ -114,8 +124,8 @@ void TFormMain::CreateActions() {
   connect(projection, &QActionGroup::triggered, this, &TFormMain::StereonetSettingsClick);
 
   for (auto [action, name] : {std::pair{Open1, "Open1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
-                              {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"},
-                              {ViewAnalysis1, "ViewAnalysis1"}, {Net1, "Net1"}})
+                              {ExportData1, "ExportData1"}, {ExportStereonet1, "ExportStereonet1"},
+                              {ViewStereonet1, "ViewStereonet1"}, {ViewAnalysis1, "ViewAnalysis1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 
@@ -123,6 +133,7 @@ void TFormMain::CreateMenus() {
   QMenu* File1 = menuBar()->addMenu("&File");
   File1->addAction(Open1);
   File1->addAction(Save1);
+  File1->addAction(ExportData1);
   File1->addAction(ExportStereonet1);
   File1->addSeparator();
   File1->addAction(Exit1);
@@ -256,6 +267,24 @@ void TFormMain::ExportStereonet1Click() {
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
     dialogs_->ShowError(TextFromBytes(error));
+}
+
+void TFormMain::ExportData1Click() {
+  const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
+  if (!chosen) return;
+  const std::string path = BytesFromPath(*chosen);
+  const ExportFormat* format = ExportFormatForFileName(path);
+  if (!format) {
+    dialogs_->ShowError("Choose a name ending in the extension of an export format: " + *chosen);
+    return;
+  }
+  std::string error;
+  const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) {
+    dialogs_->ShowError(TextFromBytes(error));
+    return;
+  }
+  dialogs_->ShowMessage(TextFromBytes(ExportReport(file->counts, FileNameOf(path))));
 }
 
 void TFormMain::StereonetSettingsClick() {

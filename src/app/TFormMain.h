@@ -48,6 +48,9 @@ class TFormMain : public QMainWindow {
   Options CurrentOptions() const;
   // Writes the stereonet as shown, by the chosen name's extension.
   void ExportStereonet1Click();
+  // Writes the records in the exchange format of the chosen name's extension
+  // and says how many were written and left out.
+  void ExportData1Click();
   // Selects record `recordNumber`'s row in the grid and scrolls to it; the
   // views that follow the grid's selection highlight it.
   void SelectRecord(int recordNumber);
@@ -73,6 +76,7 @@ class TFormMain : public QMainWindow {
   QAction* OptionRHR;
   QAction* OptionLHR;
   QAction* OptionAbout;
+  QAction* ExportData1;
   QAction* ExportStereonet1;
   QAction* ViewStereonet1;
   QAction* ViewAnalysis1;

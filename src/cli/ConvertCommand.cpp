@@ -2,16 +2,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "analysis/AnalysisNet.h"
 #include "analysis/MohrFigure.h"
 #include "analysis/StressReport.h"
 #include "cli/HeapSetUp.h"
+#include "cli/ManyInputs.h"
+#include "cli/OutputChoice.h"
+#include "cli/OutputDirectory.h"
 #include "cli/PngModuleLoader.h"
 #include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
@@ -24,16 +30,22 @@ namespace kelvane {
 namespace {
 
 constexpr const char* Usage =
-    "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
+    "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
     "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
     "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S] [--] INPUT\n"
+    "       kelvane-convert [options] --output-dir DIR [-j N] [--] INPUT...\n"
     "       kelvane-convert --help | --version\n";
 
 constexpr const char* Help =
-    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
-    "  --format table|mvx       the TAB-separated table (the default), or the fault-slip\n"
-    "                           data file, which an OUTPUT ending in .mvx also chooses\n"
+    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write,\n"
+    "or what File > Export Data... writes.\n"
+    "  --format FORMAT          table: the TAB-separated table (the default); mvx: the\n"
+    "                           fault-slip data file; or an exchange format: csv, xlsx\n"
+    "                           (Excel), fpl (TectonicsFP), rgf (SG2PS), sat (SATSI),\n"
+    "                           slk (Michael), sdr (strike, dip, rake). Without it, the\n"
+    "                           extension of OUTPUT chooses. Records an exchange format\n"
+    "                           cannot hold are left out and counted on standard error\n"
     "  --precision int|float    angles in whole degrees, or with one decimal (the default)\n"
     "  --convention dd|rhr|lhr  the plane's azimuth as its dip direction (the default), or\n"
     "                           its strike by the right-hand or left-hand rule\n"
@@ -61,12 +73,16 @@ constexpr const char* Help =
     "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
     "                           of phi (default 0: none)\n"
     "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
+    "  --output-dir DIR         convert every INPUT into DIR (made when missing), each\n"
+    "                           output named after its input with the format's extension;\n"
+    "                           one input that fails does not stop the others\n"
+    "  -j N                     convert N inputs at a time (default: one per core)\n"
     "  --                       ends the options: the next argument is INPUT even if it\n"
     "                           starts with '-'\n"
     "  --help, -h               this text\n"
     "  --version                the program's name and version\n"
     "INPUT - reads standard input from where it stands. Messages name files as given.\n"
-    "Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+    "Exit status: 0 done, 1 input or output failure (of any input), 2 usage.\n";
 
 enum class PlotKind { Net, PAndT, Stress, Mohr };
 
@@ -75,9 +91,11 @@ constexpr long long MostResamples = 1000000;
 
 struct Invocation {
   Options options;
-  std::optional<OutputFormat> format;
-  std::string input;
+  std::optional<OutputChoice> format;
+  std::vector<std::string> inputs;
   std::optional<std::string> output;  // "-" is standard output
+  std::optional<std::string> outputDirectory;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::optional<std::string> plot;
   PlotKind plotKind = PlotKind::Net;
   StereonetSettings stereonet;
@@ -135,11 +153,7 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "an empty argument names no file";
       return std::nullopt;
     } else if (optionsEnded || argument == "-" || argument[0] != '-') {
-      if (!call.input.empty()) {
-        problem = "more than one input file";
-        return std::nullopt;
-      }
-      call.input = argument;
+      call.inputs.push_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
@@ -157,13 +171,17 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
                argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
-               argument == "--bootstrap" || argument == "--seed") {
+               argument == "--bootstrap" || argument == "--seed" || argument == "--output-dir" || argument == "-j") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
-        if (*text == "table") call.format = OutputFormat::TextTable;
-        else if (*text == "mvx") call.format = OutputFormat::FaultSlipData;
-        else return bad(*text);
+        call.format = OutputChoiceNamed(*text);
+        if (!call.format) return bad(*text);
+      } else if (argument == "-j") {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), call.jobs);
+        if (error != std::errc() || end != text->data() + text->size() || call.jobs < 1) return bad(*text);
+      } else if (argument == "--output-dir") {
+        call.outputDirectory = *text;
       } else if (argument == "--precision") {
         if (*text == "int") call.options.precision = Precision::Integer;
         else if (*text == "float") call.options.precision = Precision::Float;
@@ -206,12 +224,23 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       return std::nullopt;
     }
   }
-  if (call.input.empty()) {
+  if (call.inputs.empty()) {
     problem = "no input file";
     return std::nullopt;
   }
+  if (call.outputDirectory) {
+    if (call.output) problem = "-o and --output-dir cannot be used together";
+    else if (call.plot) problem = "--plot takes one input, without --output-dir";
+    else if (call.stress) problem = "--stress takes one input, without --output-dir";
+    else if (std::find(call.inputs.begin(), call.inputs.end(), "-") != call.inputs.end())
+      problem = "standard input (-) has no name to write under --output-dir";
+    if (!problem.empty()) return std::nullopt;
+  } else if (call.inputs.size() > 1) {
+    problem = "several input files need --output-dir";
+    return std::nullopt;
+  }
   // Without a picture or a report the table goes to standard output by default.
-  if (!call.plot && !call.stress && !call.output) call.output = "-";
+  if (!call.outputDirectory && !call.plot && !call.stress && !call.output) call.output = "-";
   if (call.output && call.stress && *call.output == "-" && *call.stress == "-") {
     problem = "the table and the stress report cannot both go to standard output";
     return std::nullopt;
@@ -245,11 +274,18 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::ostre
   return true;
 }
 
-// Writes the grid to the output that the invocation names.
+// Writes what the invocation chooses to the output it names, and says which records were left out.
 bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
-  const OutputFormat format =
-      call.format.value_or(*call.output == "-" ? OutputFormat::TextTable : FormatForFileName(*call.output));
-  return WriteOutput(*call.output, FormatGrid(document.Grid(), format), out, err);
+  const OutputChoice choice =
+      call.format.value_or(*call.output == "-" ? OutputChoice{} : OutputChoiceForFileName(*call.output));
+  std::string error;
+  const auto rendered = Render(choice, document, call.inputs.front(), error);
+  if (!rendered) {
+    err << error << '\n';
+    return false;
+  }
+  if (!rendered->leftOut.empty()) err << call.inputs.front() << ": " << rendered->leftOut << '\n';
+  return WriteOutput(*call.output, rendered->bytes, out, err);
 }
 
 bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot && call.plotKind != PlotKind::Net); }
@@ -289,15 +325,72 @@ bool WritePlot(const Invocation& call, const FaultDocument& document, const Stre
   return true;
 }
 
+int UsageError(std::ostream& err, const std::string& problem) {
+  err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
+  return 2;
+}
+
+int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
+  FaultDocument document;
+  // "-" is the standard input as the program was given it, read from where it stands.
+  const std::string& name = call.inputs.front();
+  InputText input = name == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(name, MaximumLines);
+  const LoadOutcome outcome = document.Load(std::move(input), name, call.options);
+  if (!outcome.Loaded()) {
+    err << outcome.message << '\n';
+    return 1;
+  }
+  if (call.output && !WriteTable(document, call, out, err)) return 1;
+  StressAnalysis analysis;
+  if (NeedsAnalysis(call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call.request);
+  const bool needsSolution =
+      call.stress || (call.plot && (call.plotKind == PlotKind::Stress || call.plotKind == PlotKind::Mohr));
+  // The report says why there is no stress as well as any message could, so
+  // it is written before the failure is reported.
+  if (call.stress && !WriteOutput(*call.stress, StressReportFor(*call.stress, analysis), out, err)) return 1;
+  if (needsSolution && !analysis.solution) {
+    err << "Cannot invert the stress: " << analysis.problem << '\n';
+    return 1;
+  }
+  if (call.plot && !WritePlot(call, document, analysis, err)) return 1;
+  return 0;
+}
+
+// One input converted into its file in the output folder; messages name both as given.
+InputOutcome ConvertInto(const std::string& input, const std::string& output, const Invocation& call) {
+  FaultDocument document;
+  const LoadOutcome loaded = document.Load(ReadTextFile(input, MaximumLines), input, call.options);
+  if (!loaded.Loaded()) return {false, 0, loaded.message, {}};
+  std::string error;
+  const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error);
+  if (!rendered) return {false, document.FaultCount(), error, {}};
+  if (!WriteFileAtomically(output, rendered->bytes, error))
+    return {false, document.FaultCount(), NamedAsGiven(error, output), {}};
+  return {true, document.FaultCount(), rendered->leftOut, {}};
+}
+
+int RunMany(const Invocation& call, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  const std::string& folder = *call.outputDirectory;
+  std::string problem;
+  const auto outputs = OutputPathsFor(call.inputs, folder, call.format.value_or(OutputChoice{}).Extension(), problem);
+  if (!outputs) return UsageError(err, problem);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error && !std::filesystem::is_directory(folder)) {
+    err << "Cannot make the folder " << folder << ": " << error.message() << '\n';
+    return 1;
+  }
+  return RunForEachInput(
+      call.inputs, call.jobs, [&](std::size_t i) { return ConvertInto(call.inputs[i], (*outputs)[i], call); }, out,
+      err, errIsTerminal);
+}
+
 }  // namespace
 
-int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   std::string problem;
   const auto call = Parse(arguments, problem);
-  if (!call) {
-    err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
-    return 2;
-  }
+  if (!call) return UsageError(err, problem);
   if (call->help) {
     out << Usage << Help;
     return 0;
@@ -307,29 +400,7 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
     return 0;
   }
   SetUpHeapForOneShortRun();
-  FaultDocument document;
-  // "-" is the standard input as the program was given it, read from where it stands.
-  InputText input =
-      call->input == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(call->input, MaximumLines);
-  const LoadOutcome outcome = document.Load(std::move(input), call->input, call->options);
-  if (!outcome.Loaded()) {
-    err << outcome.message << '\n';
-    return 1;
-  }
-  if (call->output && !WriteTable(document, *call, out, err)) return 1;
-  StressAnalysis analysis;
-  if (NeedsAnalysis(*call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call->request);
-  const bool needsSolution = call->stress || (call->plot && (call->plotKind == PlotKind::Stress ||
-                                                             call->plotKind == PlotKind::Mohr));
-  // The report says why there is no stress as well as any message could, so
-  // it is written before the failure is reported.
-  if (call->stress && !WriteOutput(*call->stress, StressReportFor(*call->stress, analysis), out, err)) return 1;
-  if (needsSolution && !analysis.solution) {
-    err << "Cannot invert the stress: " << analysis.problem << '\n';
-    return 1;
-  }
-  if (call->plot && !WritePlot(*call, document, analysis, err)) return 1;
-  return 0;
+  return call->outputDirectory ? RunMany(*call, out, err, errIsTerminal) : RunOne(*call, out, err);
 }
 
 }  // namespace kelvane

@@ -25,8 +25,14 @@ void ConvertInclinedRecord(Tdata& record, const Options& options) {
   if (!record.StriaeValid) return;
   record.StriaeTrend = striae.trend;
   record.StriaePlunge = striae.plunge;
+  record.Misfit = striae.misfit;
   if (striae.misfit >= 0)
     Prefix(record, "Misfit=" + AngleText(striae.misfit, Decimals(options.precision), options.decimalSeparator) + " ");
+}
+
+bool IsHorizontalSense(std::string_view sense) {
+  const std::string upper = UpperCase(sense);
+  return upper == "N" || upper == "R";
 }
 
 }  // namespace
@@ -57,8 +63,12 @@ void ConvertHorizontalRecord(Tdata& record, const Options& options) {
       record.DipDirection = WrapAngle(static_cast<float>(striae.trend - 90.0L + 720.0L), 360.0f);
       break;
   }
-  const std::string sense = UpperCase(record.Sense);
-  if (sense != "N" && sense != "R") Prefix(record, SenseErrorNote);
+  if (!IsHorizontalSense(record.Sense)) Prefix(record, SenseErrorNote);
+}
+
+char AcceptedSense(const Tdata& record) {
+  if (record.PlaneText == "H") return IsHorizontalSense(record.Sense) ? UpperCase(record.Sense)[0] : 0;
+  return IsValidSense(record.Sense) ? record.Sense[0] : 0;
 }
 
 void ConvertRecords(RecordTable& records, int faultCount, const Options& options) {

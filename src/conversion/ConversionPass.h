@@ -23,4 +23,10 @@ void ConvertHorizontalRecord(Tdata& record, const Options& options);
 // True when the sense token starts with D, N, R or S (case-sensitive).
 bool IsValidSense(std::string_view sense);
 
+// The sense letter (N, R, D or S) that the pass accepts for the record, or 0
+// where it puts the sense error note in front or finds no sense: a
+// horizontal record takes N or R in either case, any other record the first
+// letter of its sense token.
+char AcceptedSense(const Tdata& record);
+
 }  // namespace kelvane

@@ -7,10 +7,9 @@
 
 #include <string_view>
 
-namespace kelvane {
+#include "records/Tdata.h"
 
-// The misfit of readers that measure none; any negative misfit means "none".
-inline constexpr float NoMisfit = -1e20f;
+namespace kelvane {
 
 struct StriaeReading {
   float trend = 0;

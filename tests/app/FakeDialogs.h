@@ -18,6 +18,7 @@ class FakeDialogs : public UserDialogs {
   std::deque<QString> openAnswers;
   std::deque<QString> saveAnswers;
   std::deque<QString> exportAnswers;
+  std::deque<QString> exportDataAnswers;
   std::deque<QString> resultsAnswers;
   QStringList messages;
   QStringList errors;
@@ -25,6 +26,7 @@ class FakeDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override { return Next(openAnswers); }
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
   std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
+  std::optional<QString> ChooseFileToExportData() override { return Next(exportDataAnswers); }
   std::optional<QString> ChooseFileToExportResults() override { return Next(resultsAnswers); }
   void ShowMessage(const QString& message) override { messages << message; }
   void ShowError(const QString& message) override { errors << message; }

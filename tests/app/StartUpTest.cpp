@@ -37,7 +37,7 @@ TEST_F(StartUpTest, CaptionAndMenusWithMnemonics) {
   QMenuBar* bar = window->menuBar();
   EXPECT_EQ(Texts(bar), QStringList({"&File", "&Edit", "&View", "&Option", "&Help"}));
 
-  EXPECT_EQ(Texts(MenuTitled(bar, "&File")), QStringList({" &Open", " &Save", "Export Stereonet...", "", "E&xit"}));
+  EXPECT_EQ(Texts(MenuTitled(bar, "&File")), QStringList({" &Open", " &Save", "Export &Data...", "Export Stereonet...", "", "E&xit"}));
   QMenu* edit = MenuTitled(bar, "&Edit");
   EXPECT_FALSE(edit->menuAction()->isEnabled());
   EXPECT_TRUE(edit->actions().isEmpty());

@@ -61,7 +61,7 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{}, "no input file"},
       {{"--no-projection"}, "no input file"},
       {{"--bogus", "in.txt"}, "unknown option --bogus"},
-      {{"--format", "csv", "in.txt"}, "unknown value 'csv' for --format"},
+      {{"--format", "docx", "in.txt"}, "unknown value 'docx' for --format"},
       {{"--precision", "double", "in.txt"}, "unknown value 'double' for --precision"},
       {{"--convention", "RHR", "in.txt"}, "unknown value 'RHR' for --convention"},
       {{"--decimal-separator", ",,", "in.txt"}, "unknown value ',,' for --decimal-separator"},
@@ -72,7 +72,15 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"--decimal-separator", "E", "in.txt"}, "unknown value 'E' for --decimal-separator"},
       {{"--decimal-separator", "-", "in.txt"}, "unknown value '-' for --decimal-separator"},
       {{"in.txt", "-o"}, "missing value after -o"},
-      {{"in.txt", "other.txt"}, "more than one input file"},
+      {{"in.txt", "other.txt"}, "several input files need --output-dir"},
+      {{"--output-dir", "out", "-o", "x.csv", "in.txt"}, "-o and --output-dir cannot be used together"},
+      {{"--output-dir", "out", "--plot", "net.svg", "in.txt"}, "--plot takes one input, without --output-dir"},
+      {{"--output-dir", "out", "--stress", "-", "in.txt"}, "--stress takes one input, without --output-dir"},
+      {{"--output-dir", "out", "in.txt", "-"}, "standard input (-) has no name to write under --output-dir"},
+      {{"--output-dir", "", "in.txt"}, "empty value after --output-dir"},
+      {{"--output-dir", "out", "-j", "0", "in.txt"}, "unknown value '0' for -j"},
+      {{"--output-dir", "out", "-j", "2x", "in.txt"}, "unknown value '2x' for -j"},
+      {{"--output-dir", "out", "in.txt", "-j"}, "missing value after -j"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);
