@@ -8,7 +8,7 @@ CMAKE_GEN     := -G Ninja
 # Warnings are errors where the project asks for it: CI (make ci) sets STRICT=ON.
 STRICT        ?= OFF
 
-.PHONY: deps build run test test-sanitize test-release ci fuzz-ci bench clean
+.PHONY: deps build run test test-sanitize test-release ci fuzz-ci bench package clean
 
 deps:
 	@scripts/install-dependencies.sh
@@ -44,6 +44,10 @@ ci:
 # Each fuzzing harness for a bounded time (about 90 s in all), built with clang 14.
 fuzz-ci: deps
 	scripts/fuzz-ci.sh $(FUZZ_BUILD)
+
+# The Debian package of both programs: $(BUILD)/kelvane_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	bench/run-benchmarks.sh $(BUILD)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the headless pipeline on a generated file of 32,766 lines that
 # mixes every notation: records per second of each stage and of the whole
-# pipeline (Google Benchmark, one thread), then the peak memory of
-# kelvane-convert converting that file (/usr/bin/time -v).
+# pipeline (Google Benchmark, one thread), then kelvane-convert as a whole
+# process on that file and for --help: CPU time, peak memory, page faults
+# and the Qt libraries it maps.
 # Usage: bench/run-benchmarks.sh BUILD_DIR   (make bench passes its build dir)
 set -euo pipefail
 
@@ -20,15 +21,29 @@ echo "Input: $(wc -l < "$work/mixed.txt") lines, $(wc -c < "$work/mixed.txt") by
 "${pin[@]}" "$build/bench/core/kelvane_pipeline_bench" \
   --benchmark_out="$work/pipeline.csv" --benchmark_out_format=csv
 
-/usr/bin/time -v "${pin[@]}" "$build/src/cli/kelvane-convert" -o "$work/converted.txt" "$work/mixed.txt" \
-  2> "$work/time.txt"
+"${pin[@]}" "$build/bench/cli/kelvane_converter_process_bench" --benchmark_repetitions=10 \
+  --benchmark_report_aggregates_only=true --benchmark_out="$work/process.csv" --benchmark_out_format=csv
 
-# records/s of the whole pipeline, from the CSV column of that counter.
-rate=$(awk -F, '/^name,/ { for (i = 1; i <= NF; i++) if ($i ~ /records\/s/) column = i }
-                $1 ~ /^"?WholePipeline/ { printf "%d", $column }' "$work/pipeline.csv")
-peak_kb=$(awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$work/time.txt")
+# A column of a benchmark's row in a Google Benchmark CSV, by the column's name.
+value() {
+  awk -F, -v row="$2" -v name="$3" '
+    /^name,/ { for (i = 1; i <= NF; i++) if ($i ~ name) column = i }
+    $1 ~ "^\"?" row "\"?$" { printf "%s", $column }' "$1"
+}
+rate=$(value "$work/pipeline.csv" WholePipeline 'records/s' | cut -d. -f1)
+table_ms=$(value "$work/process.csv" TextTable/manual_time_least real_time)
+table_mb=$(value "$work/process.csv" TextTable/manual_time_least 'peak MB')
+table_qt=$(value "$work/process.csv" TextTable/manual_time_least 'Qt libraries')
+help_ms=$(value "$work/process.csv" Help/manual_time_least real_time)
 
-verdict() { if [ "$1" -eq 1 ]; then echo "met"; else echo "MISSED"; fi; }
+verdict() { if awk "BEGIN { exit !($1) }"; then echo "met"; else echo "MISSED"; fi; }
 echo
-echo "Whole pipeline (load + format): $rate records/s (target >= 400000: $(verdict $((rate >= 400000))))"
-echo "kelvane-convert peak memory: $((peak_kb / 1024)) MB, $peak_kb kB (target < 40 MB: $(verdict $((peak_kb < 40 * 1024))))"
+echo "Whole pipeline (load + format): $rate records/s (target >= 400000: $(verdict "$rate >= 400000"))"
+echo "kelvane-convert --format table, whole process, least CPU time: $table_ms ms (target <= 60: $(verdict "$table_ms <= 60"))"
+echo "  peak memory: $table_mb MB (target <= 20: $(verdict "$table_mb <= 20")); Qt libraries mapped: $table_qt"
+echo "kelvane-convert --help, whole process, least CPU time: $help_ms ms (target < 5: $(verdict "$help_ms < 5"))"
+
+echo
+"${pin[@]}" "$build/bench/export/kelvane_export_bench"
+echo
+"$(dirname "$0")/run-batch-benchmark.sh" "$build"

@@ -89,7 +89,7 @@ bool IsAngleText(std::string_view cell, const Options& options) {
   return integer < 6 || cell.back() == '0';
 }
 
-bool IsNegativeZero(const std::string& cell, char separator) {
+bool IsNegativeZero(std::string_view cell, char separator) {
   return cell == "-0" || cell == std::string("-0") + separator + "0";
 }
 
@@ -149,9 +149,9 @@ std::string CheckRecordRow(const std::vector<std::string>& lines, const Tdata& r
     return RowProblem(row, "striae read with a value that is not finite");
   for (int column = 3; column <= 6; ++column) {
     const bool read = column <= 4 ? record.PlaneValid : record.StriaeValid;
-    const std::string& cell = grid.Cell(column, row);
+    const std::string_view cell = grid.Cell(column, row);
     if (read ? !IsAngleText(cell, options) || IsNegativeZero(cell, options.decimalSeparator) : cell != "?")
-      return RowProblem(row, "column " + std::to_string(column) + " holds '" + cell + "'");
+      return RowProblem(row, "column " + std::to_string(column) + " holds '" + std::string(cell) + "'");
   }
   return "";
 }

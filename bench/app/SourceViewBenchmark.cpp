@@ -31,6 +31,7 @@ class NoDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override { return {}; }
   std::optional<QString> ChooseFileToSave() override { return {}; }
   std::optional<QString> ChooseFileToExport() override { return {}; }
+  std::optional<QString> ChooseFileToExportData() override { return {}; }
   std::optional<QString> ChooseFileToExportResults() override { return {}; }
   void ShowMessage(const QString&) override {}
   void ShowError(const QString&) override {}

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QMessageBox>
 
+#include "export/ExportFormats.h"
+
 namespace kelvane {
 
 namespace {
@@ -43,6 +45,8 @@ std::optional<QString> ChooseByFilter(const QStringList& filters, const QStringL
   return RunFileDialog(dialog, remembered);
 }
 
+QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 QString ScreenText(QString message) { return message.replace("\r\n", "\n"); }
 }  // namespace
 
@@ -69,6 +73,16 @@ std::optional<QString> QtUserDialogs::ChooseFileToExport() {
 
 std::optional<QString> QtUserDialogs::ChooseFileToExportResults() {
   return ChooseByFilter(ResultsFilters, {"txt", "json"}, lastResults_, parent_);
+}
+
+// One filter per exchange format, as "CSV (*.csv)", in the table's order.
+std::optional<QString> QtUserDialogs::ChooseFileToExportData() {
+  QStringList filters, suffixes;
+  for (const ExportFormat& format : ExportFormats()) {
+    filters << TextOf(format.name) + " (*" + TextOf(format.extension) + ")";
+    suffixes << TextOf(format.Key());
+  }
+  return ChooseByFilter(filters, suffixes, lastExportedData_, parent_);
 }
 
 void QtUserDialogs::ShowMessage(const QString& message) {

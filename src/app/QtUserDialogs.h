@@ -16,6 +16,7 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override;
   std::optional<QString> ChooseFileToSave() override;
   std::optional<QString> ChooseFileToExport() override;
+  std::optional<QString> ChooseFileToExportData() override;
   std::optional<QString> ChooseFileToExportResults() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
@@ -35,6 +36,7 @@ class QtUserDialogs : public UserDialogs {
   QString lastExported_;
   QString lastFieldBook_;
   QString lastFound_;
+  QString lastExportedData_;
   QString lastResults_;
 };
 

@@ -32,8 +32,10 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
+#include "export/ExportFormats.h"
 #include "files/AtomicFile.h"
 #include "files/SameFile.h"
+#include "files/FileReading.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -116,12 +118,20 @@ void TFormMain::CreateActions() {
   OptionDD->setIcon(IconOf(Picture::DipDirection));
   OptionRHR->setIcon(IconOf(Picture::RightHandRule));
   OptionLHR->setIcon(IconOf(Picture::LeftHandRule));
+  // The exports' strike has the dip on its right (dip direction - 90); these say what the grid shows.
+  OptionDD->setStatusTip("Show the dip direction of each plane");
+  OptionRHR->setStatusTip("Show dip direction + 90 (the exports' strike is dip direction - 90)");
+  OptionLHR->setStatusTip("Show dip direction - 90, the strike with the dip on its right, as the exports write it");
   for (QAction* option : {Integer1, Float1, OptionDD, OptionRHR, OptionLHR})
     connect(option, &QAction::triggered, this, &TFormMain::OptionClick);
 
   OptionAbout = new QAction("&About", this);
   connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
 
+  ExportData1 = new QAction("Export &Data...", this);
+  ExportData1->setStatusTip("Write the records for another program: CSV, Excel, TectonicsFP, SG2PS, SATSI, "
+                            "Michael's inversion or strike, dip, rake");
+  connect(ExportData1, &QAction::triggered, this, &TFormMain::ExportData1Click);
   ExportStereonet1 = new QAction("Export Stereonet...", this);
   connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
   ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
@@ -135,8 +145,8 @@ void TFormMain::CreateActions() {
   Net1->setCheckable(true);
   Net1->setChecked(true);
   // The picture's settings apply at once; what it shows of the records follows the next load.
-  connect(Net1, &QAction::toggled, this, &TFormMain::ShowStereonet);
-  connect(projection, &QActionGroup::triggered, this, &TFormMain::ShowStereonet);
+  connect(Net1, &QAction::toggled, this, &TFormMain::StereonetSettingsClick);
+  connect(projection, &QActionGroup::triggered, this, &TFormMain::StereonetSettingsClick);
 
   New1 = new QAction("&New", this);
   New1->setShortcut(QKeySequence::New);
@@ -173,11 +183,12 @@ void TFormMain::CreateActions() {
   connect(Copy1, &QAction::triggered, this, &TFormMain::Copy1Click);
   connect(Find1, &QAction::triggered, this, &TFormMain::Find1Click);
 
-  for (auto [action, name] : {std::pair{Open1, "Open1"}, {New1, "New1"}, {SaveFieldBook1, "SaveFieldBook1"},
-                              {SaveFieldBookAs1, "SaveFieldBookAs1"}, {Reload1, "Reload1"},
-                              {ViewSource1, "ViewSource1"}, {ViewProblems1, "ViewProblems1"},
-                              {MisfitLimit1, "MisfitLimit1"}, {ViewAnalysis1, "ViewAnalysis1"}, {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"},
-                              {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
+  for (auto [action, name] :
+       {std::pair{Open1, "Open1"}, {New1, "New1"}, {SaveFieldBook1, "SaveFieldBook1"},
+        {SaveFieldBookAs1, "SaveFieldBookAs1"}, {Reload1, "Reload1"}, {ViewSource1, "ViewSource1"},
+        {ViewProblems1, "ViewProblems1"}, {MisfitLimit1, "MisfitLimit1"}, {ViewAnalysis1, "ViewAnalysis1"},
+        {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"}, {ExportData1, "ExportData1"},
+        {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
     action->setObjectName(name);
 }
 
@@ -186,6 +197,7 @@ void TFormMain::CreateMenus() {
   File1->addAction(New1);
   File1->addAction(Open1);
   File1->addAction(Save1);
+  File1->addAction(ExportData1);
   File1->addAction(ExportStereonet1);
   File1->addSeparator();
   File1->addActions({SaveFieldBook1, SaveFieldBookAs1, Reload1});
@@ -263,7 +275,7 @@ void TFormMain::CreateCentralArea() {
   // A reset clears the selection without telling.
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
   connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
-  connect(this, &TFormMain::DocumentChanged, this, &TFormMain::ShowStereonet);
+  connect(this, &TFormMain::DocumentChanged, stereonet_, &StereonetView::DocumentChanged);
   connect(ViewAnalysis1, &QAction::toggled, analysis_, &QWidget::setVisible);
   connect(analysis_, &AnalysisPanel::RecordChosen, this, &TFormMain::SelectRecord);
   connect(this, &TFormMain::DocumentChanged, analysis_, &AnalysisPanel::DocumentChanged);
@@ -627,11 +639,28 @@ void TFormMain::ExportStereonet1Click() {
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ShowStereonet() {
+void TFormMain::ExportData1Click() {
+  const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
+  if (!chosen) return;
+  const std::string path = BytesFromPath(*chosen);
+  const ExportFormat* format = ExportFormatForFileName(path);
+  if (!format) {
+    dialogs_->ShowError("Choose a name ending in the extension of an export format: " + *chosen);
+    return;
+  }
+  std::string error;
+  const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) {
+    dialogs_->ShowError(TextFromBytes(error));
+    return;
+  }
+  dialogs_->ShowMessage(TextFromBytes(ExportReport(file->counts, FileNameOf(path))));
+}
+
+void TFormMain::StereonetSettingsClick() {
   const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
-  stereonet_->Reload({projection, Net1->isChecked()});
+  stereonet_->SetSettings({projection, Net1->isChecked()});
   analysis_->SetNetSettings({projection, Net1->isChecked()});
-  GridSelectionChanged();
 }
 
 void TFormMain::GridSelectionChanged() {

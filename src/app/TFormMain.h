@@ -57,6 +57,9 @@ class TFormMain : public QMainWindow {
   Options CurrentOptions() const;
   // Writes the stereonet as shown, by the chosen name's extension.
   void ExportStereonet1Click();
+  // Writes the records in the exchange format of the chosen name's extension
+  // and says how many were written and left out.
+  void ExportData1Click();
   // Selects record `recordNumber`'s row in the grid and scrolls to it; the
   // views that follow the grid's selection highlight it.
   void SelectRecord(int recordNumber);
@@ -97,6 +100,7 @@ class TFormMain : public QMainWindow {
   QAction* OptionRHR;
   QAction* OptionLHR;
   QAction* OptionAbout;
+  QAction* ExportData1;
   QAction* ExportStereonet1;
   QAction* ViewStereonet1;
   QAction* ViewAnalysis1;
@@ -142,8 +146,8 @@ class TFormMain : public QMainWindow {
   // The five option items: their group has moved the mark; show the records again.
   void OptionClick();
   void FilesDropped(const QList<QUrl>& urls);
-  // The stereonet of the loaded records under the View menu's projection and net marks.
-  void ShowStereonet();
+  // The View menu's projection and net marks apply to the stereonet at once.
+  void StereonetSettingsClick();
   void GridSelectionChanged();
   void New1Click();
   // Save Field Book (As...): false when cancelled or failed.

@@ -20,6 +20,8 @@ class UserDialogs {
   virtual std::optional<QString> ChooseFileToSave() = 0;
   // Where to write the stereonet picture (.svg or .png).
   virtual std::optional<QString> ChooseFileToExport() = 0;
+  // Where to write the data in an exchange format, chosen by the name's extension.
+  virtual std::optional<QString> ChooseFileToExportData() = 0;
   // Where to write the analysis's results (.txt or .json).
   virtual std::optional<QString> ChooseFileToExportResults() = 0;
   // A modal message with one OK button. Line breaks may be CR LF.

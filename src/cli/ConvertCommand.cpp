@@ -2,39 +2,55 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "analysis/AnalysisNet.h"
 #include "analysis/MohrFigure.h"
 #include "analysis/StressReport.h"
+#include "cli/HeapSetUp.h"
+#include "cli/ManyInputs.h"
+#include "cli/OutputChoice.h"
+#include "cli/OutputDirectory.h"
+#include "cli/PngModuleLoader.h"
 #include "document/FaultDocument.h"
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
 #include "files/SameFile.h"
 #include "presentation/OutputFormats.h"
-#include "stereonet/raster/StereonetRaster.h"
+#include "stereonet/StereonetExport.h"
 
 namespace kelvane {
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: kelvane-convert [--format table|mvx] [--precision int|float] [--convention dd|rhr|lhr]\n"
+    "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
     "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
     "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S]\n"
-    "                       [--check] [--misfit-limit DEGREES] [--] INPUT\n";
+    "                       [--check] [--misfit-limit DEGREES] [--] INPUT\n"
+    "       kelvane-convert [options] --output-dir DIR [-j N] [--] INPUT...\n"
+    "       kelvane-convert --check [--misfit-limit DEGREES] [options] [--] INPUT...\n"
+    "       kelvane-convert --help | --version\n";
 
 constexpr const char* Help =
-    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write.\n"
-    "  --format table|mvx       the TAB-separated table (the default), or the fault-slip\n"
-    "                           data file, which an OUTPUT ending in .mvx also chooses\n"
+    "Loads INPUT as Kelvane's File > Open does and writes what File > Save would write,\n"
+    "or what File > Export Data... writes.\n"
+    "  --format FORMAT          table: the TAB-separated table (the default); mvx: the\n"
+    "                           fault-slip data file; or an exchange format: csv, xlsx\n"
+    "                           (Excel), fpl (TectonicsFP), rgf (SG2PS), sat (SATSI),\n"
+    "                           slk (Michael), sdr (strike, dip, rake). Without it, the\n"
+    "                           extension of OUTPUT chooses. Records an exchange format\n"
+    "                           cannot hold are left out and counted on standard error\n"
     "  --precision int|float    angles in whole degrees, or with one decimal (the default)\n"
     "  --convention dd|rhr|lhr  the plane's azimuth as its dip direction (the default), or\n"
     "                           its strike by the right-hand or left-hand rule\n"
@@ -62,16 +78,24 @@ constexpr const char* Help =
     "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
     "                           of phi (default 0: none)\n"
     "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
-    "  --check                  list every problem of INPUT on standard output as\n"
+    "  --check                  list every problem of each INPUT on standard output as\n"
     "                           INPUT:LINE:COLUMN: SEVERITY: MESSAGE [CODE], then count\n"
     "                           them on standard error; the table is then written only\n"
-    "                           where -o names; exit status 1 when a record has an error\n"
+    "                           where -o or --output-dir names; exit status 1 when a\n"
+    "                           record has an error\n"
     "  --misfit-limit DEGREES   warn of striae more than DEGREES off their plane\n"
     "                           (default 10)\n"
+    "  --output-dir DIR         convert every INPUT into DIR (made when missing), each\n"
+    "                           output named after its input with the format's extension;\n"
+    "                           one input that fails does not stop the others\n"
+    "  -j N                     convert or check N inputs at a time (default: one per core)\n"
     "  --                       ends the options: the next argument is INPUT even if it\n"
     "                           starts with '-'\n"
+    "  --help, -h               this text\n"
+    "  --version                the program's name and version\n"
     "INPUT - reads standard input from where it stands. Messages name files as given.\n"
-    "Exit status: 0 done, 1 input or output failure, 2 usage.\n";
+    "Exit status: 0 done, 1 input or output failure (of any input) or, with --check, a\n"
+    "record with an error, 2 usage.\n";
 
 enum class PlotKind { Net, PAndT, Stress, Mohr };
 
@@ -80,16 +104,19 @@ constexpr long long MostResamples = 1000000;
 
 struct Invocation {
   Options options;
-  std::optional<OutputFormat> format;
-  std::string input;
+  std::optional<OutputChoice> format;
+  std::vector<std::string> inputs;
   std::optional<std::string> output;  // "-" is standard output
+  std::optional<std::string> outputDirectory;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::optional<std::string> plot;
   PlotKind plotKind = PlotKind::Net;
   StereonetSettings stereonet;
   std::optional<std::string> stress;  // "-" is standard output
   StressRequest request;
-  bool check = false;
-  bool help = false;  // --help or -h: nothing else is done
+  bool check = false;    // --check: list the problems of each input
+  bool help = false;     // --help or -h: nothing else is done
+  bool version = false;  // --version: nothing else is done
 };
 
 // The decimal separator of the environment's LC_NUMERIC, '.' when it is not
@@ -148,15 +175,14 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       problem = "an empty argument names no file";
       return std::nullopt;
     } else if (optionsEnded || argument == "-" || argument[0] != '-') {
-      if (!call.input.empty()) {
-        problem = "more than one input file";
-        return std::nullopt;
-      }
-      call.input = argument;
+      call.inputs.push_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       call.help = true;
+      return call;
+    } else if (argument == "--version") {
+      call.version = true;
       return call;
     } else if (argument == "--no-projection") {
       call.options.projectStriae = false;
@@ -169,13 +195,18 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     } else if (argument == "--format" || argument == "--precision" || argument == "--convention" ||
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
                argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
-               argument == "--bootstrap" || argument == "--seed" || argument == "--misfit-limit") {
+               argument == "--bootstrap" || argument == "--seed" || argument == "--misfit-limit" ||
+               argument == "--output-dir" || argument == "-j") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
-        if (*text == "table") call.format = OutputFormat::TextTable;
-        else if (*text == "mvx") call.format = OutputFormat::FaultSlipData;
-        else return bad(*text);
+        call.format = OutputChoiceNamed(*text);
+        if (!call.format) return bad(*text);
+      } else if (argument == "-j") {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), call.jobs);
+        if (error != std::errc() || end != text->data() + text->size() || call.jobs < 1) return bad(*text);
+      } else if (argument == "--output-dir") {
+        call.outputDirectory = *text;
       } else if (argument == "--precision") {
         if (*text == "int") call.options.precision = Precision::Integer;
         else if (*text == "float") call.options.precision = Precision::Float;
@@ -222,12 +253,28 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
       return std::nullopt;
     }
   }
-  if (call.input.empty()) {
+  if (call.inputs.empty()) {
     problem = "no input file";
     return std::nullopt;
   }
-  // Without a picture, a report or a check the table goes to standard output by default.
-  if (!call.plot && !call.stress && !call.check && !call.output) call.output = "-";
+  if (call.outputDirectory) {
+    if (call.output) problem = "-o and --output-dir cannot be used together";
+    else if (call.plot) problem = "--plot takes one input, without --output-dir";
+    else if (call.stress) problem = "--stress takes one input, without --output-dir";
+    else if (std::find(call.inputs.begin(), call.inputs.end(), "-") != call.inputs.end())
+      problem = "standard input (-) has no name to write under --output-dir";
+    if (!problem.empty()) return std::nullopt;
+  } else if (call.inputs.size() > 1 && !call.check) {
+    problem = "several input files need --output-dir or --check";
+    return std::nullopt;
+  } else if (call.inputs.size() > 1) {
+    if (call.output) problem = "-o takes one input; several inputs are written with --output-dir";
+    else if (call.plot) problem = "--plot takes one input";
+    else if (call.stress) problem = "--stress takes one input";
+    if (!problem.empty()) return std::nullopt;
+  }
+  // Without a picture, a report, a check or a folder the table goes to standard output by default.
+  if (!call.outputDirectory && !call.plot && !call.stress && !call.check && !call.output) call.output = "-";
   if (call.output && call.stress && *call.output == "-" && *call.stress == "-") {
     problem = "the table and the stress report cannot both go to standard output";
     return std::nullopt;
@@ -261,11 +308,18 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::ostre
   return true;
 }
 
-// Writes the grid to the output that the invocation names.
+// Writes what the invocation chooses to the output it names, and says which records were left out.
 bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
-  const OutputFormat format =
-      call.format.value_or(*call.output == "-" ? OutputFormat::TextTable : FormatForFileName(*call.output));
-  return WriteOutput(*call.output, FormatGrid(document.Grid(), format), out, err);
+  const OutputChoice choice =
+      call.format.value_or(*call.output == "-" ? OutputChoice{} : OutputChoiceForFileName(*call.output));
+  std::string error;
+  const auto rendered = Render(choice, document, call.inputs.front(), error);
+  if (!rendered) {
+    err << error << '\n';
+    return false;
+  }
+  if (!rendered->leftOut.empty()) err << call.inputs.front() << ": " << rendered->leftOut << '\n';
+  return WriteOutput(*call.output, rendered->bytes, out, err);
 }
 
 bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot && call.plotKind != PlotKind::Net); }
@@ -277,12 +331,8 @@ DrawingFunction Figure(const Invocation& call, const FaultDocument& document, co
       DrawMohr(figure, {}, MohrFrame::Fit(width, height), canvas);
     };
   }
-  if (call.plotKind == PlotKind::Net) {
-    return [picture = StereonetPicture(document.Records(), document.FaultCount(), call.stereonet)](
-               StereonetCanvas& canvas, double width, double height) {
-      DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
-    };
-  }
+  if (call.plotKind == PlotKind::Net)
+    return StereonetDrawingOf(StereonetPicture(document.Records(), document.FaultCount(), call.stereonet));
   AnalysisNetOptions options;
   options.settings = call.stereonet;
   const bool pt = call.plotKind == PlotKind::PAndT;
@@ -298,9 +348,11 @@ DrawingFunction Figure(const Invocation& call, const FaultDocument& document, co
 bool WritePlot(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis,
                std::ostream& err) {
   const bool mohr = call.plotKind == PlotKind::Mohr;
-  const QSize size = mohr ? QSize(MohrExportWidth, MohrExportHeight) : ExportedStereonetSize;
+  const int width = mohr ? MohrExportWidth : ExportedStereonetSide;
+  const int height = mohr ? MohrExportHeight : ExportedStereonetSide;
   std::string error;
-  if (!ExportDrawing(*call.plot, size, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet", error)) {
+  if (!ExportDrawing(*call.plot, width, height, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet",
+                     ModulePngEncoder(), error)) {
     err << NamedAsGiven(error, *call.plot) << '\n';
     return false;
   }
@@ -309,7 +361,8 @@ bool WritePlot(const Invocation& call, const FaultDocument& document, const Stre
 
 // An output that names the input file would replace the field notations.
 bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
-  const std::string input = call.input == "-" ? "/dev/stdin" : call.input;
+  const std::string& given = call.inputs.front();
+  const std::string input = given == "-" ? "/dev/stdin" : given;
   for (const std::optional<std::string>& output : {call.output, call.plot, call.stress}) {
     if (!output || *output == "-" || !IsSameFile(input, *output)) continue;
     err << "Cannot write the file " << *output << ": it is the input file\n";
@@ -318,68 +371,145 @@ bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
   return false;
 }
 
-// Every problem in line order, as compilers print theirs, then their count.
-void PrintProblems(const ProblemList& problems, const std::string& input, std::ostream& out, std::ostream& err) {
-  const std::string shown = input == "-" ? "<stdin>" : input;
+// How messages name an input: standard input has no name of its own.
+std::string Shown(const std::string& input) { return input == "-" ? "<stdin>" : input; }
+
+// Every problem in line order, as compilers print theirs.
+std::string ProblemLines(const ProblemList& problems, const std::string& input) {
+  std::string lines;
   for (const Problem& problem : problems.All())
-    out << shown << ':' << problem.line << ':' << problem.column << ": " << SeverityName(problem.severity) << ": "
-        << problem.message << " [" << problem.code << "]\n";
-  out.flush();
+    lines += Shown(input) + ':' + std::to_string(problem.line) + ':' + std::to_string(problem.column) + ": " +
+             std::string(SeverityName(problem.severity)) + ": " + problem.message + " [" + std::string(problem.code) +
+             "]\n";
+  return lines;
+}
+
+// "2 errors, 1 warning, 0 notes".
+std::string ProblemCounts(const ProblemList& problems) {
   auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-  err << shown << ": " << count(problems.Count(Severity::Error), "error") << ", "
-      << count(problems.Count(Severity::Warning), "warning") << ", " << count(problems.Count(Severity::Note), "note")
-      << '\n';
+  return count(problems.Count(Severity::Error), "error") + ", " + count(problems.Count(Severity::Warning), "warning") +
+         ", " + count(problems.Count(Severity::Note), "note");
 }
 
 // Without --check: how many records have errors and warnings, when any do.
 void SummarizeProblems(const ProblemList& problems, const std::string& input, std::ostream& err) {
   const int errors = problems.RecordsWith(Severity::Error), warnings = problems.RecordsWith(Severity::Warning);
   if (errors == 0 && warnings == 0) return;
-  err << (input == "-" ? "<stdin>" : input) << ": " << errors << (errors == 1 ? " record" : " records")
-      << " with errors, " << warnings << (warnings == 1 ? " record" : " records")
-      << " with warnings; kelvane-convert --check lists them\n";
+  err << Shown(input) << ": " << errors << (errors == 1 ? " record" : " records") << " with errors, " << warnings
+      << (warnings == 1 ? " record" : " records") << " with warnings; kelvane-convert --check lists them\n";
 }
 
-}  // namespace
-
-int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  std::string problem;
-  const auto call = Parse(arguments, problem);
-  if (!call) {
-    err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
-    return 2;
-  }
-  if (call->help) {
-    out << Usage << Help;
-    return 0;
-  }
-  if (RefuseInputAsOutput(*call, err)) return 1;
-  FaultDocument document;
+InputText ReadInput(const std::string& name) {
   // "-" is the standard input as the program was given it, read from where it stands.
-  InputText input =
-      call->input == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(call->input, MaximumLines);
-  const LoadOutcome outcome = document.Load(std::move(input), call->input, call->options);
+  return name == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(name, MaximumLines);
+}
+
+int UsageError(std::ostream& err, const std::string& problem) {
+  err << "kelvane-convert: " << problem << '\n' << Usage << "Try kelvane-convert --help for more.\n";
+  return 2;
+}
+
+int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
+  if (RefuseInputAsOutput(call, err)) return 1;
+  FaultDocument document;
+  const std::string& name = call.inputs.front();
+  const LoadOutcome outcome = document.Load(ReadInput(name), name, call.options);
   if (!outcome.Loaded()) {
     err << outcome.message << '\n';
     return 1;
   }
-  if (call->check) PrintProblems(document.Problems(), call->input, out, err);
-  if (call->output && !WriteTable(document, *call, out, err)) return 1;
+  if (call.check) {
+    out << ProblemLines(document.Problems(), name);
+    out.flush();
+    err << Shown(name) << ": " << ProblemCounts(document.Problems()) << '\n';
+  }
+  if (call.output && !WriteTable(document, call, out, err)) return 1;
   StressAnalysis analysis;
-  if (NeedsAnalysis(*call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call->request);
-  const bool needsSolution = call->stress || (call->plot && (call->plotKind == PlotKind::Stress ||
-                                                             call->plotKind == PlotKind::Mohr));
+  if (NeedsAnalysis(call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call.request);
+  const bool needsSolution =
+      call.stress || (call.plot && (call.plotKind == PlotKind::Stress || call.plotKind == PlotKind::Mohr));
   // The report says why there is no stress as well as any message could, so
   // it is written before the failure is reported.
-  if (call->stress && !WriteOutput(*call->stress, StressReportFor(*call->stress, analysis), out, err)) return 1;
+  if (call.stress && !WriteOutput(*call.stress, StressReportFor(*call.stress, analysis), out, err)) return 1;
   if (needsSolution && !analysis.solution) {
     err << "Cannot invert the stress: " << analysis.problem << '\n';
     return 1;
   }
-  if (call->plot && !WritePlot(*call, document, analysis, err)) return 1;
-  if (call->check) return document.Problems().Count(Severity::Error) > 0 ? 1 : 0;
-  SummarizeProblems(document.Problems(), call->input, err);
+  if (call.plot && !WritePlot(call, document, analysis, err)) return 1;
+  if (call.check) return document.Problems().Count(Severity::Error) > 0 ? 1 : 0;
+  SummarizeProblems(document.Problems(), name, err);
   return 0;
+}
+
+// One of many inputs: its problems listed with --check, and converted into
+// `output` when there is one. Messages name the files as given.
+InputOutcome CheckOrConvert(const std::string& input, const std::string* output, const Invocation& call) {
+  FaultDocument document;
+  const LoadOutcome loaded = document.Load(ReadInput(input), input, call.options);
+  if (!loaded.Loaded()) return {false, 0, loaded.message, {}};
+  InputOutcome outcome{true, document.FaultCount(), {}, {}};
+  auto note = [&outcome](const std::string& text) {
+    if (text.empty()) return;
+    if (!outcome.report.empty()) outcome.report += "; ";
+    outcome.report += text;
+  };
+  if (call.check) {
+    outcome.output = ProblemLines(document.Problems(), input);
+    note(ProblemCounts(document.Problems()));
+  }
+  if (output) {
+    std::string error;
+    const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error);
+    if (rendered && !WriteFileAtomically(*output, rendered->bytes, error)) error = NamedAsGiven(error, *output);
+    if (!rendered || !error.empty()) return {false, document.FaultCount(), error, std::move(outcome.output)};
+    note(rendered->leftOut);
+  }
+  // A failure's report names its input; with --check, a record with an error fails the input.
+  if (call.check && document.Problems().Count(Severity::Error) > 0) {
+    outcome.succeeded = false;
+    outcome.report = Shown(input) + ": " + outcome.report;
+  }
+  return outcome;
+}
+
+// Several inputs, into an output folder or checked, on `call.jobs` threads.
+int RunMany(const Invocation& call, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  std::optional<std::vector<std::string>> outputs;
+  if (call.outputDirectory) {
+    const std::string& folder = *call.outputDirectory;
+    std::string problem;
+    outputs = OutputPathsFor(call.inputs, folder, call.format.value_or(OutputChoice{}).Extension(), problem);
+    if (!outputs) return UsageError(err, problem);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error && !std::filesystem::is_directory(folder)) {
+      err << "Cannot make the folder " << folder << ": " << error.message() << '\n';
+      return 1;
+    }
+  }
+  return RunForEachInput(
+      call.inputs, call.jobs,
+      [&](std::size_t i) { return CheckOrConvert(call.inputs[i], outputs ? &(*outputs)[i] : nullptr, call); }, out,
+      err, errIsTerminal);
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  std::string problem;
+  const auto call = Parse(arguments, problem);
+  if (!call) return UsageError(err, problem);
+  if (call->help) {
+    out << Usage << Help;
+    return 0;
+  }
+  if (call->version) {
+    out << "kelvane-convert " KELVANE_VERSION "\n";
+    return 0;
+  }
+  SetUpHeapForOneShortRun();
+  const bool many = call->outputDirectory || call->inputs.size() > 1;
+  return many ? RunMany(*call, out, err, errIsTerminal) : RunOne(*call, out, err);
 }
 
 }  // namespace kelvane

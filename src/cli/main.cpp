@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "cli/ConvertCommand.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  return kelvane::RunConvert(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return kelvane::RunConvert(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                              ::isatty(STDERR_FILENO) == 1);
 }

@@ -1,6 +1,8 @@
 #include "conversion/AngleArithmetic.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdint>
 
 #include "conversion/Numeric.h"
@@ -17,13 +19,6 @@ std::uint64_t PowerOfTen(int n) {
   std::uint64_t power = 1;
   while (n-- > 0) power *= 10;
   return power;
-}
-
-// Decimal digits of a non-negative integer (the common 64-bit case).
-void AppendDigits(std::string& text, std::uint64_t n) {
-  char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
-  text.append(buffer, end);
 }
 
 // Decimal digits of a non-negative integer up to 2^128.
@@ -77,10 +72,10 @@ float RoundToDigits(float x, int digits) {
 std::string AngleText(float x, int digits, char decimalSeparator) {
   const float y = RoundToDigits(x, digits);
   const long double magnitude = std::fabs(static_cast<long double>(y));
-  std::string text = y < 0 ? "-" : "";
+  const std::string sign = y < 0 ? "-" : "";
   if (magnitude >= 1000000.0L) {
     // Below 2^128, so the integer part is exact in 128 bits.
-    return text + ExponentText(static_cast<unsigned __int128>(std::floor(magnitude)), decimalSeparator);
+    return sign + ExponentText(static_cast<unsigned __int128>(std::floor(magnitude)), decimalSeparator);
   }
   // Truncated to digits + 1 decimals; exact, since the float's 24 bits times
   // at most 100 fit the 64-bit significand.
@@ -94,16 +89,20 @@ std::string AngleText(float x, int digits, char decimalSeparator) {
   const std::uint64_t cut = truncated / dropped;
   const std::uint64_t rounded = cut / 10 + (cut % 10 >= 5 ? 1 : 0);
   const auto unit = PowerOfTen(kept);
-  if (rounded >= 1000000 * unit) return text + ExponentText(rounded / unit, decimalSeparator);
-  AppendDigits(text, rounded / unit);
+  if (rounded >= 1000000 * unit) return sign + ExponentText(rounded / unit, decimalSeparator);
+  // Written into a buffer and made a string once: the display pass writes
+  // four angles for each of up to 32,766 records.
+  char text[48];
+  char* end = std::copy(sign.begin(), sign.end(), text);
+  end = std::to_chars(end, std::end(text), rounded / unit).ptr;
   if (digits > 0) {
-    text += decimalSeparator;
-    const std::size_t fractionStart = text.size();
-    AppendDigits(text, unit + rounded % unit);  // the leading 1 keeps the fraction's zeros
-    text.erase(fractionStart, 1);
-    text.append(static_cast<std::size_t>(digits - kept), '0');
+    *end++ = decimalSeparator;
+    char fraction[24];
+    char* const fractionEnd = std::to_chars(fraction, std::end(fraction), unit + rounded % unit).ptr;
+    end = std::copy(fraction + 1, fractionEnd, end);  // the leading 1 kept the fraction's zeros
+    end = std::fill_n(end, digits - kept, '0');
   }
-  return text;
+  return std::string(text, end);
 }
 
 float AngleBetweenAzimuths(float a, float b) {

@@ -10,10 +10,9 @@ namespace {
 
 void Prefix(Tdata& record, std::string_view note) { record.Remark.insert(0, note); }
 
-// The reasons and the misfit of one record, while the pass converts it.
+// Why the parts of one record were not read, while the pass converts it.
 struct RecordReasons {
   ReadFailure sense, plane, striae;
-  float misfit = NoMisfit;
 };
 
 void ConvertInclinedRecord(Tdata& record, const Options& options, RecordReasons* reasons) {
@@ -39,13 +38,18 @@ void ConvertInclinedRecord(Tdata& record, const Options& options, RecordReasons*
   if (!record.StriaeValid) return;
   record.StriaeTrend = striae.trend;
   record.StriaePlunge = striae.plunge;
-  if (reasons) reasons->misfit = striae.misfit;
+  record.Misfit = striae.misfit;
   if (striae.misfit >= 0)
     Prefix(record, "Misfit=" + AngleText(striae.misfit, Decimals(options.precision), options.decimalSeparator) + " ");
 }
 
 void AddFailure(ConversionReport& report, int recordNumber, RecordFailure::Part part, ReadFailure& reason) {
   if (reason.Failed()) report.failures.push_back({recordNumber, part, std::move(reason)});
+}
+
+bool IsHorizontalSense(std::string_view sense) {
+  const std::string upper = UpperCase(sense);
+  return upper == "N" || upper == "R";
 }
 
 }  // namespace
@@ -82,18 +86,19 @@ void ConvertHorizontalRecord(Tdata& record, const Options& options, ReadFailure*
       record.DipDirection = WrapAngle(static_cast<float>(striae.trend - 90.0L + 720.0L), 360.0f);
       break;
   }
-  const std::string sense = UpperCase(record.Sense);
-  if (sense != "N" && sense != "R") {
+  if (!IsHorizontalSense(record.Sense)) {
     Prefix(record, SenseErrorNote);
     Refuse(senseFailure, ReadCode::SenseNotAccepted, "sense " + Quoted(record.Sense) + " on a horizontal plane: only N or R");
   }
 }
 
+char AcceptedSense(const Tdata& record) {
+  if (record.PlaneText == "H") return IsHorizontalSense(record.Sense) ? UpperCase(record.Sense)[0] : 0;
+  return IsValidSense(record.Sense) ? record.Sense[0] : 0;
+}
+
 void ConvertRecords(RecordTable& records, int faultCount, const Options& options, ConversionReport* report) {
-  if (report) {
-    report->failures.clear();
-    report->misfits.assign(static_cast<std::size_t>(faultCount) + 1, NoMisfit);
-  }
+  if (report) report->failures.clear();
   for (int i = 1; i <= faultCount; ++i) {
     Tdata& record = records[i];
     RecordReasons reasons;
@@ -104,7 +109,6 @@ void ConvertRecords(RecordTable& records, int faultCount, const Options& options
       ConvertInclinedRecord(record, options, wanted);
     }
     if (!report) continue;
-    report->misfits[static_cast<std::size_t>(i)] = reasons.misfit;
     AddFailure(*report, i, RecordFailure::Part::Sense, reasons.sense);
     AddFailure(*report, i, RecordFailure::Part::Plane, reasons.plane);
     AddFailure(*report, i, RecordFailure::Part::Striae, reasons.striae);

@@ -17,7 +17,7 @@ inline constexpr std::string_view StriaeErrorNote = "! Error in striae ";
 
 // What the pass learned of the records beyond what they hold: the reason
 // for each note or flag it set against a record, filled at the very step
-// that sets it, and the misfit it measured.
+// that sets it.
 struct RecordFailure {
   enum class Part { Sense, Plane, Striae };
   int recordNumber = 0;
@@ -26,12 +26,11 @@ struct RecordFailure {
 };
 struct ConversionReport {
   std::vector<RecordFailure> failures;  // in record order; sense before plane before striae
-  std::vector<float> misfits;           // element i for record i, NoMisfit where none was measured
 };
 
 // Converts records 1 to faultCount in order. Precision sets the decimals of
 // misfit notes; the orientation convention is used for horizontal planes.
-// With `report`, also says why and what it measured.
+// With `report`, also says why.
 void ConvertRecords(RecordTable& records, int faultCount, const Options& options, ConversionReport* report = nullptr);
 
 // A record whose plane token is "H": dip 0, striae read as a quadrant azimuth,
@@ -42,5 +41,11 @@ void ConvertHorizontalRecord(Tdata& record, const Options& options, ReadFailure*
 
 // True when the sense token starts with D, N, R or S (case-sensitive).
 bool IsValidSense(std::string_view sense);
+
+// The sense letter (N, R, D or S) that the pass accepts for the record, or 0
+// where it puts the sense error note in front or finds no sense: a
+// horizontal record takes N or R in either case, any other record the first
+// letter of its sense token.
+char AcceptedSense(const Tdata& record);
 
 }  // namespace kelvane

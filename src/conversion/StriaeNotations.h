@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "conversion/ReadFailure.h"
+#include "records/Tdata.h"
 
 namespace kelvane {
-
-// The misfit of readers that measure none; any negative misfit means "none".
-inline constexpr float NoMisfit = -1e20f;
 
 struct StriaeReading {
   float trend = 0;

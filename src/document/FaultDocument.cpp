@@ -19,7 +19,7 @@ LoadOutcome CannotOpen(const std::string& name, const std::string& reason) {
 }
 }  // namespace
 
-FaultDocument::FaultDocument() : records_(20) {}
+FaultDocument::FaultDocument() : records_(std::make_shared<RecordTable>(20)) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
   if (progress) progress(1);
@@ -73,14 +73,15 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
 
   try {
     report(2);
-    faultCount_ = SplitLines(loadedLines_, records_);
+    if (records_.use_count() > 1) records_ = std::make_shared<RecordTable>();
+    faultCount_ = SplitLines(loadedLines_, *records_);
     grid_.NumberRecordRows(static_cast<int>(loadedLines_.size()), faultCount_);
     faultCountText_ = "Number of Fault = " + std::to_string(faultCount_);
     report(3);
-    ConvertRecords(records_, faultCount_, options, &report_);
+    ConvertRecords(*records_, faultCount_, options, &report_);
     report(4);
-    ShowRecords(records_, faultCount_, options, grid_);
-    problems_ = FindProblems(loadedLines_, records_, faultCount_, report_, options);
+    ShowRecords(*records_, faultCount_, options, grid_);
+    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options);
     report(0);
     loadedFileName_ = name;
     loadedText_ = std::move(input.text);
@@ -96,10 +97,10 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
   return {};
 }
 
-void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(records_, faultCount_, options, grid_); }
+void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*records_, faultCount_, options, grid_); }
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
-  problems_ = FindProblems(SplitIntoLines(loadedText_), records_, faultCount_, report_, options);
+  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options);
 }
 
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 // the converter makes one per run. Options are passed in with every call.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,10 @@ class FaultDocument {
   void FindProblemsAgain(const Options& options);
 
   const ResultGrid& Grid() const { return grid_; }
-  const RecordTable& Records() const { return records_; }
+  const RecordTable& Records() const { return *records_; }
+  // The record table as it stands, for work off the window's thread. A load
+  // puts a new table in place of one that is shared, never changing it.
+  std::shared_ptr<const RecordTable> SharedRecords() const { return records_; }
   int FaultCount() const { return faultCount_; }
   // Empty after every completed load; a refused load's lines (as far as
   // they were read) stay until the next load.
@@ -87,7 +91,7 @@ class FaultDocument {
   LoadOutcome LoadRead(InputText input, const std::string& name, const Options& options, const ProgressCallback& progress,
                        bool limitAsProblem = false);
 
-  RecordTable records_;
+  std::shared_ptr<RecordTable> records_;
   int faultCount_ = 0;
   std::vector<std::string> loadedLines_;
   ResultGrid grid_;

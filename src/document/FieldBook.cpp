@@ -1,49 +1,11 @@
 #include "document/FieldBook.h"
 
 #include "records/TextLines.h"
+#include "records/Utf8.h"
 
 namespace kelvane {
 
 namespace {
-
-// The length of the UTF-8 sequence at `at`, or 0 when it is not valid there.
-std::size_t SequenceLength(std::string_view bytes, std::size_t at, char32_t& codePoint) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length;
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > bytes.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (byte(at + i) & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-  return length;
-}
-
-void AppendUtf8(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string_view LineEndText(LineEnd end) {
   switch (end) {
@@ -55,16 +17,6 @@ std::string_view LineEndText(LineEnd end) {
 }
 
 }  // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
-  char32_t ignored;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t length = SequenceLength(bytes, at, ignored);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
-}
 
 FieldBookForm FormOf(std::string_view bytes) {
   FieldBookForm form;
@@ -88,7 +40,7 @@ std::string EditorText(std::string_view bytes, const FieldBookForm& form) {
     } else if (form.utf8 || static_cast<unsigned char>(c) < 0x80) {
       text += c;
     } else {
-      AppendUtf8(text, static_cast<unsigned char>(c));
+      AppendLatin1AsUtf8(text, static_cast<unsigned char>(c));
     }
   }
   return text;
@@ -102,7 +54,7 @@ bool EncodeFieldBook(std::string_view editorText, const FieldBookForm& form, std
   int line = 1, badLine = 0;
   for (std::size_t at = 0; at < editorText.size();) {
     char32_t c = 0;
-    const std::size_t length = SequenceLength(editorText, at, c);
+    const std::size_t length = Utf8SequenceLength(editorText, at, c);
     if (length == 0) {  // not UTF-8: taken as it stands
       bytes += editorText[at++];
       continue;

@@ -16,10 +16,6 @@ struct FieldBookForm {
   LineEnd lineEnd = LineEnd::Lf;  // the file's first line end; LF when it has none
 };
 
-// Whether `bytes` are valid UTF-8 (no overlong forms, surrogates or code
-// points above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
 // The form of a file's bytes: UTF-8 when they are valid UTF-8, else Latin-1.
 FieldBookForm FormOf(std::string_view bytes);
 

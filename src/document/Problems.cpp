@@ -179,11 +179,11 @@ void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
   }
 }
 
-void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, float misfit, const Options& options) {
+void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, const Options& options) {
   if (!record.StriaeValid) return;
-  if (misfit > options.misfitLimit)
+  if (record.Misfit > options.misfitLimit)
     out.Add(Severity::Warning, ProblemCode::MisfitAboveLimit,
-            "misfit " + Degrees(misfit) + "° between the striae and the plane is above " +
+            "misfit " + Degrees(record.Misfit) + "° between the striae and the plane is above " +
                 Degrees(options.misfitLimit) + "°",
             cut.striae);
   if (record.StriaeTrend < 0 || record.StriaeTrend >= 360)
@@ -274,10 +274,7 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
     }
     CheckSense(out, record, cut, senseRefused, tooFewTokens);
     CheckPlane(out, record, cut);
-    const float misfit = static_cast<std::size_t>(number) < report.misfits.size()
-                             ? report.misfits[static_cast<std::size_t>(number)]
-                             : NoMisfit;
-    CheckStriae(out, record, cut, misfit, options);
+    CheckStriae(out, record, cut, options);
     if (const int twin = twins[static_cast<std::size_t>(number)])
       out.Add(Severity::Note, ProblemCode::DuplicateRecord,
               "the same plane, striae and sense as line " +

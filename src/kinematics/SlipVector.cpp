@@ -36,6 +36,12 @@ std::optional<SpaceVector> NamedDirection(double dipDirection, double dip, char 
 std::optional<SpaceVector> HangingWallSlip(double dipDirection, double dip, double striaeTrend, double striaePlunge,
                                            std::string_view sense) {
   if (sense.empty() || !IsValidSense(sense)) return std::nullopt;
+  // A dip beyond 90 is the plane overturned past the vertical; its hanging
+  // wall is the upper block, on the side of the opposite dip direction.
+  if (dip > 90.0) {
+    dipDirection += 180.0;
+    dip = 180.0 - dip;
+  }
   const SpaceVector striae = LineVector(striaeTrend, striaePlunge);
   const auto named = NamedDirection(dipDirection, dip, sense.front(), striae);
   if (!named) return std::nullopt;

@@ -19,6 +19,9 @@ namespace kelvane {
 // vector: the end of the line chosen is the one with a positive component
 // along the direction the sense names.
 //
+// A dip above 90 is read as the same plane turned upright (dip direction +
+// 180, dip 180 - dip), whose hanging wall is the upper block.
+//
 // On a horizontal plane (dip 0) the hanging wall is the upper block: N
 // moves it toward the striae as written, R the other way; D and S name no end.
 //

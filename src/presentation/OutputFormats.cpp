@@ -1,5 +1,7 @@
 #include "presentation/OutputFormats.h"
 
+#include <algorithm>
+
 #include "conversion/Letters.h"
 
 namespace kelvane {
@@ -17,13 +19,22 @@ std::string FormatGrid(const ResultGrid& grid, OutputFormat format) {
   const int firstColumn = table ? 1 : 3;
   const int lastColumn = table ? 8 : 7;
   const std::string_view separator = table ? "\t" : "  ";
-  std::string out;
+  // Sized exactly first and filled in place: the largest grid's table is
+  // over a megabyte of short cells.
+  const auto joins = static_cast<std::size_t>(lastColumn - firstColumn) * separator.size();
+  std::size_t size = 0;
+  for (int row = 1; row < grid.RowCount(); ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column) size += grid.Cell(column, row).size();
+  size += static_cast<std::size_t>(grid.RowCount() - 1) * (joins + 2);
+  std::string out(size, '\0');
+  char* at = out.data();
+  auto put = [&at](std::string_view bytes) { at = std::copy(bytes.begin(), bytes.end(), at); };
   for (int row = 1; row < grid.RowCount(); ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
-      if (column != firstColumn) out += separator;
-      out += grid.Cell(column, row);
+      if (column != firstColumn) put(separator);
+      put(grid.Cell(column, row));
     }
-    out += "\r\n";
+    put("\r\n");
   }
   return out;
 }

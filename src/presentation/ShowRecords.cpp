@@ -24,24 +24,16 @@ void ShowRecords(const RecordTable& records, int faultCount, const Options& opti
   const char separator = options.decimalSeparator;
   for (int i = 1; i <= faultCount; ++i) {
     const Tdata& record = records[static_cast<std::size_t>(i)];
-    grid.SetCell(1, i, record.PlaneText);
-    grid.SetCell(2, i, record.StriaeText);
+    std::string azimuth = "?", dip = "?", trend = "?", plunge = "?";
     if (record.PlaneValid) {
-      grid.SetCell(3, i, AngleText(ShownAzimuth(record.DipDirection, options.convention), digits, separator));
-      grid.SetCell(4, i, AngleText(record.Dip, digits, separator));
-    } else {
-      grid.SetCell(3, i, "?");
-      grid.SetCell(4, i, "?");
+      azimuth = AngleText(ShownAzimuth(record.DipDirection, options.convention), digits, separator);
+      dip = AngleText(record.Dip, digits, separator);
     }
     if (record.StriaeValid) {
-      grid.SetCell(5, i, AngleText(record.StriaeTrend, digits, separator));
-      grid.SetCell(6, i, AngleText(record.StriaePlunge, digits, separator));
-    } else {
-      grid.SetCell(5, i, "?");
-      grid.SetCell(6, i, "?");
+      trend = AngleText(record.StriaeTrend, digits, separator);
+      plunge = AngleText(record.StriaePlunge, digits, separator);
     }
-    grid.SetCell(7, i, record.Sense);
-    grid.SetCell(8, i, record.Remark);
+    grid.SetCells(i, 1, {record.PlaneText, record.StriaeText, azimuth, dip, trend, plunge, record.Sense, record.Remark});
   }
 }
 

@@ -8,6 +8,10 @@
 
 namespace kelvane {
 
+// The misfit of a record whose striae reader measures none; any negative
+// misfit means "none".
+inline constexpr float NoMisfit = -1e20f;
+
 struct Tdata {
   std::string PlaneText;
   std::string StriaeText;
@@ -15,6 +19,7 @@ struct Tdata {
   float Dip = 0;
   float StriaeTrend = 0;
   float StriaePlunge = 0;
+  float Misfit = NoMisfit;  // degrees between a trend/plunge line as measured and its plane
   std::string Sense;   // the third token and everything after it
   std::string Remark;  // from the line's first '#', notes put in front
   bool PlaneValid = false;

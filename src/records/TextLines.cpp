@@ -1,18 +1,20 @@
 #include "records/TextLines.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 std::vector<std::string> SplitIntoLines(std::string_view text) {
   text = WithoutByteOrderMark(text.substr(0, text.find('\0')));
+  auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(std::count_if(text.begin(), text.end(), isBreak)) + 1);
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
+    std::size_t end = start;
+    while (end < text.size() && !isBreak(text[end])) ++end;
     lines.emplace_back(text.substr(start, end - start));
+    if (end == text.size()) break;
     start = end + 1;
     if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }

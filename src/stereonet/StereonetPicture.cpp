@@ -58,26 +58,28 @@ double DistanceSquaredToRecord(PlotPoint p, const PlottedRecord& record) {
 
 }  // namespace
 
-StereonetPicture::StereonetPicture(const StereonetSettings& settings) : settings_(settings) {
-  if (settings_.showNet) netPaths_ = TenDegreeNet(settings_.projection);
-}
+StereonetPicture::StereonetPicture(const StereonetSettings& settings)
+    : StereonetPicture(RecordTable(), 0, settings) {}
 
 StereonetPicture::StereonetPicture(const RecordTable& records, int faultCount, const StereonetSettings& settings)
-    : StereonetPicture(settings) {
+    : settings_(settings) {
+  auto plotted = std::make_shared<Plotted>();
+  if (settings_.showNet) plotted->netPaths = TenDegreeNet(settings_.projection);
   for (int i = 1; i <= faultCount; ++i) {
-    if (records[i].PlaneValid) records_.push_back(PlotRecord(records[i], i, settings_.projection));
+    if (records[i].PlaneValid) plotted->records.push_back(PlotRecord(records[i], i, settings_.projection));
   }
+  plotted_ = std::move(plotted);
 }
 
 int StereonetPicture::PlaneCount() const {
-  return static_cast<int>(std::count_if(records_.begin(), records_.end(),
+  return static_cast<int>(std::count_if(Records().begin(), Records().end(),
                                         [](const PlottedRecord& r) { return !r.greatCircle.empty(); }));
 }
 
 std::optional<int> StereonetPicture::RecordNear(PlotPoint position, double tolerance) const {
   std::optional<int> nearest;
   double best = tolerance * tolerance;
-  for (const PlottedRecord& record : records_) {
+  for (const PlottedRecord& record : Records()) {
     const double d = DistanceSquaredToRecord(position, record);
     if (d < best || (!nearest && d == best)) {
       best = d;

@@ -2,7 +2,12 @@
 // What the stereonet shows for a loaded record table: per record its great
 // circle, its striae point and the hanging wall's movement there, plus the
 // net. Built once per load (or change of settings); highlights change
-// without a rebuild. Positions are in primitive radii (see Projection.h).
+// without a rebuild. Copies share the plotted curves, which never change
+// once built, so a copy costs little and may be drawn on another thread
+// while the original's highlights change. Positions are in primitive radii
+// (see Projection.h).
+
+#include <memory>
 
 #include <optional>
 #include <set>
@@ -35,9 +40,9 @@ class StereonetPicture {
   StereonetPicture(const RecordTable& records, int faultCount, const StereonetSettings& settings);
 
   const StereonetSettings& Settings() const { return settings_; }
-  const std::vector<PlottedRecord>& Records() const { return records_; }
+  const std::vector<PlottedRecord>& Records() const { return plotted_->records; }
   // Meridians and parallels every 10 degrees; empty when the net is off.
-  const std::vector<PlotPath>& NetPaths() const { return netPaths_; }
+  const std::vector<PlotPath>& NetPaths() const { return plotted_->netPaths; }
   // How many great circles the picture holds.
   int PlaneCount() const;
 
@@ -51,9 +56,13 @@ class StereonetPicture {
   std::optional<int> RecordNear(PlotPoint position, double tolerance) const;
 
  private:
+  struct Plotted {
+    std::vector<PlottedRecord> records;
+    std::vector<PlotPath> netPaths;
+  };
+
   StereonetSettings settings_;
-  std::vector<PlottedRecord> records_;
-  std::vector<PlotPath> netPaths_;
+  std::shared_ptr<const Plotted> plotted_;
   std::set<int> highlighted_;
 };
 

@@ -25,6 +25,7 @@ class FakeDialogs : public UserDialogs {
   std::deque<bool> recoverAnswers;
   std::deque<std::optional<double>> misfitLimitAnswers;
   std::deque<QString> findAnswers;
+  std::deque<QString> exportDataAnswers;
   std::deque<QString> resultsAnswers;
   QStringList messages;
   QStringList errors;
@@ -33,6 +34,7 @@ class FakeDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToOpen() override { return Next(openAnswers); }
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
   std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
+  std::optional<QString> ChooseFileToExportData() override { return Next(exportDataAnswers); }
   std::optional<QString> ChooseFileToExportResults() override { return Next(resultsAnswers); }
   void ShowMessage(const QString& message) override { messages << message; }
   void ShowError(const QString& message) override { errors << message; }

@@ -109,7 +109,7 @@ class HostileLoadTest : public WindowFixture {
     int wrong = 0;
     for (int row = 1; row < grid.RowCount(); ++row)
       for (int column = 1; column < ResultGrid::ColumnCount; ++column) {
-        const QByteArray bytes = QByteArray::fromStdString(grid.Cell(column, row));
+        const QByteArray bytes = QByteArray(grid.Cell(column, row).data(), qsizetype(grid.Cell(column, row).size()));
         const QString utf8 = QString::fromUtf8(bytes);
         const QString expected = utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
         if (Shown(column, row) != expected && ++wrong <= 3)

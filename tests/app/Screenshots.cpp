@@ -16,6 +16,7 @@
 #include "app/KelvaneApplication.h"
 #include "app/ProblemsDock.h"
 #include "app/ResultGridView.h"
+#include "app/StereonetView.h"
 #include "app/TFormMain.h"
 
 int main(int argc, char** argv) {
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
   window.ViewStereonet1->trigger();
   window.CentralArea()->setSizes({700, 480});
   window.GridView()->selectRow(4);
-  QApplication::processEvents();
+  window.repaint();
+  // The net is drawn off the window's thread: wait until it is shown.
+  while (window.Stereonet()->Drawing()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   saved = window.grab().save(folder + "/stereonet.png") && saved;
   window.ViewStereonet1->trigger();  // off
   window.ViewSource1->trigger();

@@ -38,7 +38,7 @@ TEST_F(StartUpTest, CaptionAndMenusWithMnemonics) {
   EXPECT_EQ(Texts(bar), QStringList({"&File", "&Edit", "&View", "&Option", "&Help"}));
 
   EXPECT_EQ(Texts(MenuTitled(bar, "&File")),
-            QStringList({"&New", " &Open", " &Save", "Export Stereonet...", "", "Save Field &Book",
+            QStringList({"&New", " &Open", " &Save", "Export &Data...", "Export Stereonet...", "", "Save Field &Book",
                          "Save Field Book &As...", "&Reload", "", "E&xit"}));
   // Nothing to edit at start: the grid holds no cells to copy and the source view is hidden.
   QMenu* edit = MenuTitled(bar, "&Edit");

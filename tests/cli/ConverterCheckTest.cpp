@@ -64,6 +64,29 @@ TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
   }
 }
 
+TEST(ConverterCheck, SeveralInputsAreListedInTheOrderGiven) {
+  ScratchFolder folder;
+  WriteBytes(folder / "book.txt", Book);
+  WriteBytes(folder / "clean.txt", "NS60E R80N N\n");
+  const std::string book = folder / "book.txt", clean = folder / "clean.txt", missing = folder / "missing.txt";
+  const ConverterRun single = RunConverter({"--check", book});
+  for (const std::string jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    const ConverterRun run = RunConverter({"--check", "-j", jobs, book, missing, clean});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, single.out);
+    EXPECT_EQ(run.err, book + ": 2 errors, 1 warning, 0 notes\nCannot open the file " + missing +
+                           ": No such file or directory\n" + clean + ": 1 record, 0 errors, 0 warnings, 0 notes\n");
+  }
+  // Checked into a folder: every input is also converted, and the list is the same.
+  const ConverterRun run = RunConverter({"--check", "--output-dir", folder / "out", book, clean});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, single.out);
+  EXPECT_EQ(ReadBytes(folder / "out/book.txt"), RunConverter({book}).out);
+  EXPECT_TRUE(std::filesystem::exists(folder / "out/clean.txt"));
+  EXPECT_EQ(RunConverter({"--check", clean, clean}).status, 0);
+}
+
 TEST(ConverterCheck, StandardInputIsNamedAsCompilersNameIt) {
   ScratchFolder folder;
   WriteBytes(folder / "book.txt", "NS60E R91N N\n");

@@ -61,7 +61,7 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{}, "no input file"},
       {{"--no-projection"}, "no input file"},
       {{"--bogus", "in.txt"}, "unknown option --bogus"},
-      {{"--format", "csv", "in.txt"}, "unknown value 'csv' for --format"},
+      {{"--format", "docx", "in.txt"}, "unknown value 'docx' for --format"},
       {{"--precision", "double", "in.txt"}, "unknown value 'double' for --precision"},
       {{"--convention", "RHR", "in.txt"}, "unknown value 'RHR' for --convention"},
       {{"--decimal-separator", ",,", "in.txt"}, "unknown value ',,' for --decimal-separator"},
@@ -72,7 +72,17 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"--decimal-separator", "E", "in.txt"}, "unknown value 'E' for --decimal-separator"},
       {{"--decimal-separator", "-", "in.txt"}, "unknown value '-' for --decimal-separator"},
       {{"in.txt", "-o"}, "missing value after -o"},
-      {{"in.txt", "other.txt"}, "more than one input file"},
+      {{"in.txt", "other.txt"}, "several input files need --output-dir or --check"},
+      {{"--check", "-o", "x.txt", "in.txt", "other.txt"}, "-o takes one input; several inputs are written with --output-dir"},
+      {{"--check", "--plot", "x.svg", "in.txt", "other.txt"}, "--plot takes one input"},
+      {{"--output-dir", "out", "-o", "x.csv", "in.txt"}, "-o and --output-dir cannot be used together"},
+      {{"--output-dir", "out", "--plot", "net.svg", "in.txt"}, "--plot takes one input, without --output-dir"},
+      {{"--output-dir", "out", "--stress", "-", "in.txt"}, "--stress takes one input, without --output-dir"},
+      {{"--output-dir", "out", "in.txt", "-"}, "standard input (-) has no name to write under --output-dir"},
+      {{"--output-dir", "", "in.txt"}, "empty value after --output-dir"},
+      {{"--output-dir", "out", "-j", "0", "in.txt"}, "unknown value '0' for -j"},
+      {{"--output-dir", "out", "-j", "2x", "in.txt"}, "unknown value '2x' for -j"},
+      {{"--output-dir", "out", "in.txt", "-j"}, "missing value after -j"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -84,13 +94,29 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
   }
 }
 
-TEST(ConverterFailure, HelpGoesToStandardOutput) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, {"in.txt", "-h"}}) {
-    const ConverterRun run = RunConverter(arguments);
+TEST(ConverterFailure, HelpAndVersionGoToStandardOutputAndDoNothingElse) {
+  ScratchFolder folder;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string start;
+  } cases[] = {
+      {{"--help"}, "usage: kelvane-convert"},
+      {{"in.txt", "-h"}, "usage: kelvane-convert"},
+      {{"--version"}, "kelvane-convert " KELVANE_VERSION "\n"},
+      {{"-o", folder / "out.txt", "--version", "in.txt"}, "kelvane-convert " KELVANE_VERSION "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    const ConverterRun run = RunConverter(c.arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(WithoutProblemSummary(run.err), "");
-    EXPECT_EQ(run.out.rfind("usage: kelvane-convert", 0), 0u);
+    EXPECT_EQ(run.out.rfind(c.start, 0), 0u) << run.out;
   }
+  EXPECT_EQ(RunConverter({"--version"}).out, "kelvane-convert " KELVANE_VERSION "\n");
+  EXPECT_TRUE(folder.Entries().empty());
+  // Where a value stands, --version is that value: here the output's name.
+  ExpectFailure(RunConverter({"-o", "--version", folder / "missing.txt"}), 1,
+                "Cannot open the file " + folder / "missing.txt" + ": No such file or directory\n");
 }
 
 TEST(ConverterFailure, OutputThatCannotBeWrittenIsNamedWithTheReason) {

@@ -38,15 +38,18 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 
 }  // namespace
 
+std::string BuiltConverter() { return KELVANE_CONVERT; }
+
 ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams) {
   ScratchFolder capture;
   const std::string outPath = streams.out.empty() ? capture / "stdout" : streams.out;
   const std::string errPath = capture / "stderr";
 
   std::vector<std::string> argv = streams.launcher;
-  argv.push_back(KELVANE_CONVERT);
+  argv.push_back(streams.program.empty() ? BuiltConverter() : streams.program);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = ConverterEnvironment();
+  environment.insert(environment.end(), streams.environment.begin(), streams.environment.end());
   std::vector<char*> argvPointers = PointersTo(argv);
   std::vector<char*> environmentPointers = PointersTo(environment);
 

@@ -7,6 +7,9 @@
 
 namespace kelvane::testing {
 
+// The converter of this build.
+std::string BuiltConverter();
+
 struct ConverterRun {
   int status = -1;  // the exit status, -1 when the program did not exit normally
   std::string out;  // everything written to standard output
@@ -23,6 +26,10 @@ struct Streams {
   // to run it as another user or prlimit to limit its memory; empty: the
   // converter runs itself.
   std::vector<std::string> launcher = {};
+  // A copy of the converter elsewhere to run instead; empty: the built one.
+  std::string program = {};
+  // Variables added to the converter's environment, NAME=VALUE.
+  std::vector<std::string> environment = {};
 };
 
 // Runs the converter with `arguments` in the C locale, so the decimal

@@ -141,6 +141,19 @@ TEST_F(FaultDocumentLoad, NothingOfAnEarlierFileSurvives) {
   for (int row = 2; row < grid.RowCount(); ++row) EXPECT_EQ(RowTexts(grid, row), Row(9)) << row;
 }
 
+// Work off the window's thread may still read the table of the last load
+// while the next one runs: the next load leaves that table as it was.
+TEST_F(FaultDocumentLoad, ASharedTableIsReplacedNotChanged) {
+  LoadFirstFile();
+  const std::shared_ptr<const RecordTable> shared = document_.SharedRecords();
+  ASSERT_TRUE(Load(folder_.Write("second.txt", "EW30N R30E N\n")).Loaded());
+  EXPECT_EQ(shared->size(), 4u);
+  EXPECT_EQ((*shared)[1].PlaneText, "NS60E");
+  EXPECT_EQ((*shared)[2].StriaeText, "30/40");
+  EXPECT_EQ(document_.Records()[1].PlaneText, "EW30N");
+  EXPECT_EQ(document_.SharedRecords()->size(), 2u);
+}
+
 TEST_F(FaultDocumentLoad, EmptyFileAndCommentsOnly) {
   LoadFirstFile();
   ASSERT_TRUE(Load(folder_.Write("comments.txt", "# a\n\n# b\n")).Loaded());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/FieldBook.h"
+#include "records/Utf8.h"
 
 namespace kelvane {
 namespace {

@@ -171,15 +171,17 @@ TEST(ReadFailure, ThePassReportsEachNoteItPuts) {
   }
 }
 
-TEST(ReadFailure, ThePassReportsTheMisfitItMeasured) {
+TEST(ReadFailure, ThePassKeepsTheMisfitItMeasured) {
   RecordTable records(3);
-  records[1] = Tdata{"NS60E", "30/40", 0, 0, 0, 0, "N", "", false, false, 0};
-  records[2] = Tdata{"NS60E", "R30N", 0, 0, 0, 0, "N", "", false, false, 1};
+  for (auto [i, striae] : {std::pair{1, "30/40"}, {2, "R30N"}}) {
+    records[i].PlaneText = "NS60E";
+    records[i].StriaeText = striae;
+    records[i].Sense = "N";
+  }
   ConversionReport report;
   ConvertRecords(records, 2, Options{}, &report);
-  ASSERT_EQ(report.misfits.size(), 3u);
-  EXPECT_NEAR(report.misfits[1], 0.5908, 1e-4);
-  EXPECT_EQ(report.misfits[2], NoMisfit);
+  EXPECT_NEAR(records[1].Misfit, 0.5908, 1e-4);
+  EXPECT_EQ(records[2].Misfit, NoMisfit);
   EXPECT_TRUE(report.failures.empty());
 }
 

@@ -56,6 +56,17 @@ TEST(HangingWallAzimuth, FollowsTheNamedEndOfAnObliqueLine) {
   for (const Case& c : cases) ExpectMovement(c);
 }
 
+TEST(HangingWallAzimuth, MovesTheUpperBlockOfAnOverturnedPlane) {
+  // Dip 120 toward 90 is the plane dipping 60 toward 270: its hanging wall is the west block.
+  const Case cases[] = {
+      {90, 120, 0, 0, "D", 0},     // dextral: the west block moves north
+      {90, 120, 0, 0, "S", 180},   // sinistral: south
+      {90, 120, 270, 60, "N", 270},  // normal: down the dip, to the west
+      {90, 120, 270, 60, "R", 90},
+  };
+  for (const Case& c : cases) ExpectMovement(c);
+}
+
 TEST(HangingWallAzimuth, ReadsOnlyTheFirstLetterOfTheSense) {
   const Case cases[] = {
       {90, 60, 90, 60, "Normal", 90},   {90, 60, 90, 60, "Reverse fault", 270},

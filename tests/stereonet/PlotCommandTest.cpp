@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ConverterProcess.h"
 #include "SvgClasses.h"
@@ -88,6 +89,69 @@ TEST_F(PlotCommandTest, FailureExitsWithTheMessageAndLeavesNoFile) {
   const ConverterRun usage = RunConverter({Faults, "--plot"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err.rfind("kelvane-convert: missing value after --plot\n", 0), 0u);
+}
+
+// How many Qt libraries the dynamic loader opened for a run, as it logs them.
+int QtLibrariesOpened(const ConverterRun& run) {
+  int count = 0;
+  for (std::size_t at = run.err.find("file=libQt"); at != std::string::npos; at = run.err.find("file=libQt", at + 1))
+    ++count;
+  return count;
+}
+
+TEST_F(PlotCommandTest, MapsQtOnlyToDrawAPng) {
+  const testing::Streams logged{.environment = {"LD_DEBUG=files"}};
+  const struct {
+    std::vector<std::string> arguments;
+    bool qt;
+  } cases[] = {
+      {{"-o", folder / "table.txt", Faults}, false},
+      {{"--format", "mvx", Faults}, false},
+      {{"--plot", folder / "net.svg", Faults}, false},
+      {{"--plot", folder / "pt.svg", "--plot-kind", "pt", Faults}, false},
+      {{"--help"}, false},
+      {{"--plot", folder / "net.png", Faults}, true},
+      {{"--plot", folder / "pt.png", "--plot-kind", "pt", Faults}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1 % c.arguments.size()]);
+    const ConverterRun run = RunConverter(c.arguments, logged);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_NE(run.err.find("file="), std::string::npos) << "the loader logged nothing";
+    if (c.qt)
+      EXPECT_GT(QtLibrariesOpened(run), 0);
+    else
+      EXPECT_EQ(QtLibrariesOpened(run), 0);
+  }
+}
+
+// The converter finds its drawing module where the installation puts it
+// beside the converter's own file, and nowhere else: not on a library path
+// that the environment names.
+TEST_F(PlotCommandTest, LoadsTheDrawingModuleOnlyFromItsPlaceBesideTheProgram) {
+  namespace fs = std::filesystem;
+  const fs::path built = testing::BuiltConverter();
+  const fs::path module = KELVANE_PNG_MODULE_FILE;
+  const fs::path copy = folder.Path() / "bin" / "kelvane-convert";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(built, copy);
+  const testing::Streams moved{.program = copy.string(),
+                               .environment = {"LD_LIBRARY_PATH=" + module.parent_path().string()}};
+
+  const ConverterRun without = RunConverter({"--plot", folder / "net.png", Faults}, moved);
+  EXPECT_EQ(without.status, 1);
+  EXPECT_EQ(without.err.rfind("Cannot write the file " + folder / "net.png" + ": the PNG drawing module cannot be loaded: ", 0),
+            0u)
+      << without.err;
+  EXPECT_FALSE(fs::exists(folder / "net.png"));
+  // Everything else works without it.
+  ExpectSucceeded(RunConverter({"--plot", folder / "net.svg", "-o", folder / "table.txt", Faults}, moved));
+
+  const fs::path placed = copy.parent_path() / fs::relative(module, built.parent_path());
+  fs::create_directories(placed.parent_path());
+  fs::copy_file(module, placed);
+  ExpectSucceeded(RunConverter({"--plot", folder / "net.png", Faults}, moved));
+  EXPECT_EQ(QImage(QString::fromStdString(folder / "net.png")).size(), ExportedStereonetSize);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -70,10 +71,23 @@ class StereonetViewTest : public WindowFixture {
   const StereonetPicture& Picture() const { return View()->Picture(); }
   void LoadFaults() { window->LoadFile(STEREONET_DATA "/faults.txt"); }
 
-  // Paints the view at once, as an expose does; how often the base has been rendered by then.
-  int RendersAfterPaint() {
+  // Paints the view at once, as the next frame would, and runs the window's
+  // events until the drawing that the paint asked for has been delivered.
+  void PaintAndWaitForTheNet() {
     View()->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !View()->Drawing(); }, 20000)) << "the net was not drawn";
+  }
+
+  // How often the base has been rendered once the view shows the net as it now stands.
+  int RendersAfterPaint() {
+    PaintAndWaitForTheNet();
     return View()->BaseRenderCount();
+  }
+
+  // The view as it shows the current net.
+  QImage ShownNet() {
+    PaintAndWaitForTheNet();
+    return View()->grab().toImage();
   }
 
   // Selects grid rows first..last (1-based), all columns, as a drag over them does.
@@ -172,7 +186,7 @@ TEST_F(StereonetViewTest, ClickNearARecordSelectsItsRowAndScrollsToIt) {
 TEST_F(StereonetViewTest, RendersTheBaseOnlyForALoadANetChangeOrAResize) {
   LoadFaults();
   const int afterLoad = RendersAfterPaint();
-  EXPECT_EQ(HighlightedPixels(View()->grab().toImage()), 0);
+  EXPECT_EQ(HighlightedPixels(ShownNet()), 0);
 
   window->GridView()->verticalScrollBar()->setValue(5);
   SelectRows(1, 2);
@@ -180,7 +194,7 @@ TEST_F(StereonetViewTest, RendersTheBaseOnlyForALoadANetChangeOrAResize) {
   QApplication::processEvents();
   EXPECT_EQ(RendersAfterPaint(), afterLoad);
   // The highlights are painted over the cached base.
-  EXPECT_GT(HighlightedPixels(View()->grab().toImage()), 0);
+  EXPECT_GT(HighlightedPixels(ShownNet()), 0);
   EXPECT_EQ(View()->BaseRenderCount(), afterLoad);
 
   LoadFaults();
@@ -190,6 +204,66 @@ TEST_F(StereonetViewTest, RendersTheBaseOnlyForALoadANetChangeOrAResize) {
   window->resize(window->size() + QSize(60, 40));
   QApplication::processEvents();
   EXPECT_EQ(RendersAfterPaint(), afterLoad + 3);
+}
+
+// Pixels that are not white: what the view shows of a net.
+int DrawnPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) != qRgb(255, 255, 255);
+  return count;
+}
+
+// A file of `count` records, each its own plane and striae.
+QByteArray ManyRecords(int count) {
+  QByteArray lines;
+  for (int i = 0; i < count; ++i)
+    lines += "N" + QByteArray::number(i % 90) + "E" + QByteArray::number(10 + i % 80) + "SE R" +
+             QByteArray::number(5 + i % 80) + "N N\n";
+  return lines;
+}
+
+TEST_F(StereonetViewTest, ShowsTheGridFirstAndTheNetFollowsDrawnOffTheWindowsThread) {
+  const int rendersBefore = View()->BaseRenderCount();
+  window->LoadFile(WriteFile("many.txt", ManyRecords(3000)));
+  // The next frame: the grid shows the new rows, the net is not drawn on the window's thread.
+  window->repaint();
+  EXPECT_EQ(Shown(1, 1), "N0E10SE");
+  EXPECT_TRUE(View()->Drawing());
+  EXPECT_EQ(View()->BaseRenderCount(), rendersBefore);
+  EXPECT_EQ(DrawnPixels(View()->grab().toImage()), 0);
+
+  QSignalSpy drawn(View(), &StereonetView::Drawn);
+  ASSERT_TRUE(drawn.wait(20000));
+  EXPECT_EQ(View()->BaseRenderCount(), rendersBefore + 1);
+  EXPECT_GT(DrawnPixels(View()->grab().toImage()), 0);
+  EXPECT_EQ(View()->Picture().Records().size(), 3000u);
+}
+
+TEST_F(StereonetViewTest, TheNewestRequestWins) {
+  window->LoadFile(WriteFile("many.txt", ManyRecords(3000)));
+  View()->repaint();  // starts drawing the first file
+  const int rendersBefore = View()->BaseRenderCount();
+  window->LoadFile(WriteFile("two.txt", "NS60E 90/60 N\nEW30N R30E R\n"));
+  window->EqualAngle1->trigger();
+  const QImage shown = ShownNet();
+  // Only the last request was delivered: the first file's net never shows.
+  EXPECT_EQ(View()->BaseRenderCount(), rendersBefore + 1);
+  EXPECT_EQ(View()->Picture().Records().size(), 2u);
+  EXPECT_EQ(View()->Picture().Settings().projection, ProjectionKind::EqualAngle);
+  EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) ==
+              RenderStereonet(View()->Picture(), View()->size()).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(StereonetViewTest, AResizeShowsTheLastNetScaledUntilTheNewOneIsDrawn) {
+  window->LoadFile(WriteFile("many.txt", ManyRecords(3000)));
+  const int rendersBefore = RendersAfterPaint();
+  window->resize(window->size() - QSize(0, 150));
+  QApplication::processEvents();
+  window->repaint();
+  EXPECT_EQ(View()->BaseRenderCount(), rendersBefore);
+  EXPECT_GT(DrawnPixels(View()->grab().toImage()), 0);  // the last net, scaled
+  EXPECT_EQ(RendersAfterPaint(), rendersBefore + 1);
 }
 
 class StereonetExportFromWindowTest : public StereonetViewTest {

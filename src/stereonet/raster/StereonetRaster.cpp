@@ -6,13 +6,8 @@
 #include <QPointF>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <cctype>
-
 #include <optional>
 
-#include "files/AtomicFile.h"
-#include "files/FileReading.h"
-#include "stereonet/StereonetSvg.h"
 #include "stereonet/raster/HairlineRaster.h"
 
 namespace kelvane {
@@ -32,8 +27,11 @@ QImage* HairlineTarget(QPainter& painter) {
 
 class PainterCanvas : public StereonetCanvas {
  public:
-  explicit PainterCanvas(QPainter& painter)
-      : painter_(painter), hairlineTarget_(HairlineTarget(painter)), toDevice_(painter.deviceTransform()) {}
+  PainterCanvas(QPainter& painter, const std::atomic<bool>* stop)
+      : painter_(painter),
+        stop_(stop),
+        hairlineTarget_(HairlineTarget(painter)),
+        toDevice_(painter.deviceTransform()) {}
 
   void BeginRole(std::string_view, const StereonetPaint& paint) override {
     const QColor colour = QColor::fromRgb(static_cast<QRgb>(paint.stroke));
@@ -46,6 +44,7 @@ class PainterCanvas : public StereonetCanvas {
   }
 
   void Path(std::span<const PixelPoint> points, bool closed, int) override {
+    if (Stopped()) return;
     points_.resize(static_cast<qsizetype>(points.size()));
     std::transform(points.begin(), points.end(), points_.begin(), [](PixelPoint p) { return QPointF(p.x, p.y); });
     if (hairlines_) {
@@ -66,6 +65,7 @@ class PainterCanvas : public StereonetCanvas {
   // A filled circle stroked in its own colour is a disc half the pen wider,
   // which fills without a stroke in half the time.
   void Circle(PixelPoint centre, double radius, int) override {
+    if (Stopped()) return;
     if (discPadding_ < 0) {
       painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
       return;
@@ -76,7 +76,10 @@ class PainterCanvas : public StereonetCanvas {
   }
 
  private:
+  bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
   QPainter& painter_;
+  const std::atomic<bool>* stop_;
   QImage* hairlineTarget_;
   QTransform toDevice_;
   std::optional<HairlineRaster> hairlines_;  // for the role's strokes when they are hairlines
@@ -88,27 +91,22 @@ class PainterCanvas : public StereonetCanvas {
 // The largest picture we render: 16384 x 16384 pixels of 4 bytes is 1 GiB.
 constexpr int MaximumSide = 16384;
 
-std::string LowerExtension(const std::string& path) {
-  const std::string name = FileNameOf(path);
-  const auto dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
 }  // namespace
 
-void PaintDrawing(QPainter& painter, double width, double height, const DrawingFunction& draw) {
+void PaintDrawing(QPainter& painter, double width, double height, const DrawingFunction& draw,
+                  const std::atomic<bool>* stop) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
-  PainterCanvas canvas(painter);
+  PainterCanvas canvas(painter, stop);
   draw(canvas, width, height);
   painter.restore();
 }
 
 void PaintStereonet(QPainter& painter, const StereonetPicture& picture, const StereonetFrame& frame,
-                    StereonetLayer layer) {
-  PaintDrawing(painter, 0, 0, [&](StereonetCanvas& canvas, double, double) { DrawStereonet(picture, frame, layer, canvas); });
+                    StereonetLayer layer, const std::atomic<bool>* stop) {
+  PaintDrawing(
+      painter, 0, 0,
+      [&](StereonetCanvas& canvas, double, double) { DrawStereonet(picture, frame, layer, canvas); }, stop);
 }
 
 QImage RenderDrawing(QSize size, const DrawingFunction& draw) {
@@ -122,14 +120,11 @@ QImage RenderDrawing(QSize size, const DrawingFunction& draw) {
 }
 
 QImage RenderStereonet(const StereonetPicture& picture, QSize size) {
-  return RenderDrawing(size, [&](StereonetCanvas& canvas, double width, double height) {
-    DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
-  });
+  return RenderDrawing(size, StereonetDrawingOf(picture));
 }
 
-namespace {
-
-bool EncodePng(const QImage& image, std::string& bytes) {
+bool EncodeDrawingPng(const DrawingFunction& draw, QSize size, std::string& bytes) {
+  const QImage image = RenderDrawing(size, draw);
   if (image.isNull()) return false;
   QByteArray encoded;
   QBuffer buffer(&encoded);
@@ -139,48 +134,8 @@ bool EncodePng(const QImage& image, std::string& bytes) {
   return true;
 }
 
-bool WritePng(const std::string& path, const QImage& image, QSize size, std::string& error) {
-  std::string bytes;
-  if (!EncodePng(image, bytes)) {
-    error = "Cannot write the file " + FileNameOf(path) + ": the picture cannot be drawn at " +
-            std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
-    return false;
-  }
-  return WriteFileAtomically(path, bytes, error);
-}
-
-}  // namespace
-
 bool EncodeStereonetPng(const StereonetPicture& picture, QSize size, std::string& bytes) {
-  return EncodePng(RenderStereonet(picture, size), bytes);
-}
-
-bool WriteStereonetPng(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
-  return WritePng(path, RenderStereonet(picture, size), size, error);
-}
-
-bool ExportDrawing(const std::string& path, QSize size, const DrawingFunction& draw, std::string_view figure,
-                   std::string& error) {
-  const std::string extension = LowerExtension(path);
-  if (extension == ".png") return WritePng(path, RenderDrawing(size, draw), size, error);
-  if (extension == ".svg") {
-    if (size.isEmpty()) {
-      error = "Cannot write the file " + FileNameOf(path) + ": the picture has no size";
-      return false;
-    }
-    return WriteFileAtomically(path, SvgDrawing(size.width(), size.height(), draw), error);
-  }
-  error = "Cannot write the file " + FileNameOf(path) + ": the " + std::string(figure) + " is written as .svg or .png";
-  return false;
-}
-
-bool ExportStereonet(const std::string& path, const StereonetPicture& picture, QSize size, std::string& error) {
-  return ExportDrawing(
-      path, size,
-      [&](StereonetCanvas& canvas, double width, double height) {
-        DrawStereonet(picture, StereonetFrame::Fit(width, height), canvas);
-      },
-      "stereonet", error);
+  return EncodeDrawingPng(StereonetDrawingOf(picture), size, bytes);
 }
 
 }  // namespace kelvane

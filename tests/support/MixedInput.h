@@ -1,7 +1,7 @@
 #pragma once
-// A large fault-slip file for the benchmarks: every plane and striae
-// notation, comments, blank lines, remarks (some with bytes above 127) and a
-// few unreadable records, in the proportions of a long field campaign.
+// A large fault-slip file for the benchmarks and the tests: every plane and
+// striae notation, comments, blank lines, remarks (some with bytes above 127)
+// and a few unreadable records, in the proportions of a long field campaign.
 
 #include <string>
 

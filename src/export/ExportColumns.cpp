@@ -1,0 +1,49 @@
+#include "export/ExportColumns.h"
+
+#include <optional>
+
+namespace kelvane {
+
+namespace {
+
+ExportCell Integer(int value) { return {ExportCell::Kind::Integer, static_cast<double>(value), {}}; }
+ExportCell Decimal(std::optional<double> value) {
+  return value ? ExportCell{ExportCell::Kind::Decimal, *value, {}} : ExportCell{};
+}
+ExportCell Text(std::string_view bytes) { return {ExportCell::Kind::Text, 0, bytes}; }
+
+std::optional<double> PlaneAngle(const ExportedFault& fault, double ExportedPlane::*angle) {
+  return fault.plane ? std::optional<double>((*fault.plane).*angle) : std::nullopt;
+}
+std::optional<double> LineAngle(const ExportedFault& fault, double ExportedLine::*angle) {
+  return fault.striae ? std::optional<double>((*fault.striae).*angle) : std::nullopt;
+}
+
+// A sense the pass does not accept is written as typed, so that the row shows what to mend.
+std::string_view SenseText(const ExportedFault& fault) {
+  return fault.sense ? std::string_view(&fault.sense, 1) : fault.senseText;
+}
+
+const ExportColumn Columns[] = {
+    {"line", [](const ExportedFault& f) { return Integer(f.line); }},
+    {"record", [](const ExportedFault& f) { return Integer(f.record); }},
+    {"plane", [](const ExportedFault& f) { return Text(f.planeText); }},
+    {"striae", [](const ExportedFault& f) { return Text(f.striaeText); }},
+    {"dip_direction", [](const ExportedFault& f) { return Decimal(PlaneAngle(f, &ExportedPlane::dipDirection)); }},
+    {"dip", [](const ExportedFault& f) { return Decimal(PlaneAngle(f, &ExportedPlane::dip)); }},
+    {"strike", [](const ExportedFault& f) { return Decimal(PlaneAngle(f, &ExportedPlane::strike)); }},
+    {"trend", [](const ExportedFault& f) { return Decimal(LineAngle(f, &ExportedLine::trend)); }},
+    {"plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f, &ExportedLine::plunge)); }},
+    {"rake", [](const ExportedFault& f) { return Decimal(f.rake); }},
+    {"misfit", [](const ExportedFault& f) { return Decimal(f.misfit); }},
+    {"sense", [](const ExportedFault& f) { return Text(SenseText(f)); }},
+    {"status", [](const ExportedFault& f) { return Text(f.status); }},
+    {"problems", [](const ExportedFault& f) { return Text(f.problems); }},
+    {"remark", [](const ExportedFault& f) { return Text(f.remark); }},
+};
+
+}  // namespace
+
+std::span<const ExportColumn> ExportColumns() { return Columns; }
+
+}  // namespace kelvane

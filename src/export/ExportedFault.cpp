@@ -1,0 +1,131 @@
+#include "export/ExportedFault.h"
+
+#include <cmath>
+
+#include "conversion/ConversionPass.h"
+#include "kinematics/Rake.h"
+
+namespace kelvane {
+
+namespace {
+
+// Rounded to hundredths, half away from zero, never a negative zero.
+double Hundredths(double value) { return std::round(value * 100.0) / 100.0 + 0.0; }
+
+// Reduced into [0, 360) and rounded to hundredths, so 359.999 gives 0. The
+// reduction (exact) comes first, so that no azimuth is too large to round.
+double AzimuthHundredths(double value) {
+  double azimuth = Hundredths(std::fmod(value, 360.0));
+  if (azimuth < 0) azimuth += 360.0;
+  if (azimuth >= 360.0) azimuth -= 360.0;
+  return Hundredths(azimuth);
+}
+
+// A dip beyond 90 is the plane overturned past the vertical: the same plane
+// as dip direction + 180 with dip 180 - dip. Exact in double for float input.
+struct Plane {
+  double dipDirection, dip;
+};
+//
+// A horizontal record (H) stores the dip direction that the display's
+// orientation convention derives from its striae; the exports take the
+// striae's trend, as under the dip-direction convention, so that what they
+// write does not depend on a display option.
+Plane UprightPlane(const Tdata& record) {
+  if (record.PlaneText == "H") return {record.StriaeTrend, 0.0};
+  if (record.Dip <= 90.0f) return {record.DipDirection, record.Dip};
+  return {record.DipDirection + 180.0, 180.0 - record.Dip};
+}
+
+// The same line by its lower end: plunge in [0, 90]. Exact in double.
+ExportedLine LowerHemisphereLine(double trend, double plunge) {
+  plunge = std::remainder(plunge, 360.0);  // into [-180, 180]
+  if (plunge > 90.0 || plunge < -90.0) {
+    trend += 180.0;
+    plunge = (plunge > 0 ? 180.0 : -180.0) - plunge;
+  }
+  if (plunge < 0) {
+    trend += 180.0;
+    plunge = -plunge;
+  }
+  return {AzimuthHundredths(trend), Hundredths(plunge)};
+}
+
+std::string_view OwnRemark(const std::string& remark) {
+  const std::size_t hash = remark.find('#');
+  if (hash == std::string::npos) return {};
+  const std::size_t text = remark.find_first_not_of(" \t", hash + 1);
+  return text == std::string::npos ? std::string_view() : std::string_view(remark).substr(text);
+}
+
+ExportedFault ExportFault(const Tdata& record, int recordNumber) {
+  ExportedFault fault;
+  fault.line = record.LineIndex + 1;
+  fault.record = recordNumber;
+  fault.planeText = record.PlaneText;
+  fault.striaeText = record.StriaeText;
+  fault.senseText = record.Sense;
+  fault.remark = OwnRemark(record.Remark);
+  fault.sense = AcceptedSense(record);
+  const Plane plane = UprightPlane(record);
+  if (record.PlaneValid) {
+    fault.plane = ExportedPlane{AzimuthHundredths(plane.dipDirection), Hundredths(plane.dip),
+                                AzimuthHundredths(SeismologicalStrike(plane.dipDirection))};
+  }
+  if (record.StriaeValid) fault.striae = LowerHemisphereLine(record.StriaeTrend, record.StriaePlunge);
+  if (record.StriaeValid && record.Misfit >= 0) fault.misfit = Hundredths(record.Misfit);
+  if (fault.plane && fault.striae && fault.sense) {
+    const char sense[] = {fault.sense, '\0'};
+    if (const auto rake = Rake(plane.dipDirection, plane.dip, record.StriaeTrend, record.StriaePlunge, sense)) {
+      const double rounded = Hundredths(*rake);
+      fault.rake = rounded <= -180.0 ? 180.0 : rounded;
+    }
+  }
+  if (!fault.sense)
+    fault.reason = LeftOutReason::SenseNotAccepted;
+  else if (!fault.plane)
+    fault.reason = LeftOutReason::PlaneUnread;
+  else if (!fault.striae)
+    fault.reason = LeftOutReason::StriaeUnread;
+  else if (!fault.rake)
+    fault.reason = LeftOutReason::SlipUndefined;
+  return fault;
+}
+
+// Until the document lists each record's problems, the reason a record
+// cannot be exported stands for them.
+void MarkProblems(ExportedFault& fault) {
+  if (fault.Complete()) return;
+  fault.status = fault.reason == LeftOutReason::SlipUndefined ? "warning" : "error";
+  fault.problems = LeftOutReasonText(fault.reason);
+}
+
+}  // namespace
+
+std::vector<ExportedFault> ExportFaults(const FaultDocument& document) {
+  std::vector<ExportedFault> faults;
+  faults.reserve(static_cast<std::size_t>(document.FaultCount()));
+  for (int i = 1; i <= document.FaultCount(); ++i) {
+    faults.push_back(ExportFault(document.Records()[static_cast<std::size_t>(i)], i));
+    MarkProblems(faults.back());
+  }
+  return faults;
+}
+
+std::string_view LeftOutReasonText(LeftOutReason reason) {
+  switch (reason) {
+    case LeftOutReason::None:
+      return "";
+    case LeftOutReason::SenseNotAccepted:
+      return "sense not accepted";
+    case LeftOutReason::PlaneUnread:
+      return "plane not read";
+    case LeftOutReason::StriaeUnread:
+      return "striae not read";
+    case LeftOutReason::SlipUndefined:
+      return "sense does not fit the striae";
+  }
+  return "";
+}
+
+}  // namespace kelvane
