@@ -1,5 +1,6 @@
 #include "export/ExportedFault.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "conversion/ConversionPass.h"
@@ -92,12 +93,20 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   return fault;
 }
 
-// Until the document lists each record's problems, the reason a record
-// cannot be exported stands for them.
-void MarkProblems(ExportedFault& fault) {
-  if (fault.Complete()) return;
-  fault.status = fault.reason == LeftOutReason::SlipUndefined ? "warning" : "error";
-  fault.problems = LeftOutReasonText(fault.reason);
+// The record's problems as the document found them. A record left out for a
+// reason no problem names (none is known) still says why.
+void MarkProblems(ExportedFault& fault, std::span<const Problem> problems) {
+  Severity worst = Severity::Note;
+  for (const Problem& problem : problems) {
+    if (!fault.problems.empty()) fault.problems += "; ";
+    fault.problems += problem.message;
+    worst = std::min(worst, problem.severity);
+  }
+  if (!problems.empty()) fault.status = SeverityName(worst);
+  if (problems.empty() && !fault.Complete()) {
+    fault.status = fault.reason == LeftOutReason::SlipUndefined ? "warning" : "error";
+    fault.problems = LeftOutReasonText(fault.reason);
+  }
 }
 
 }  // namespace
@@ -107,7 +116,7 @@ std::vector<ExportedFault> ExportFaults(const FaultDocument& document) {
   faults.reserve(static_cast<std::size_t>(document.FaultCount()));
   for (int i = 1; i <= document.FaultCount(); ++i) {
     faults.push_back(ExportFault(document.Records()[static_cast<std::size_t>(i)], i));
-    MarkProblems(faults.back());
+    MarkProblems(faults.back(), document.Problems().OfRecord(i));
   }
   return faults;
 }

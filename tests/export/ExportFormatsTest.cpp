@@ -164,6 +164,12 @@ TEST_F(ExportOfFixture, Sg2psCommentIsTheRemarkInAscii) {
   EXPECT_EQ(faults[7].text, "Latin-1 ? and a semicolon;");  // one Latin-1 byte
 }
 
+// The worst problem of the fixture's record on each line.
+const std::map<int, std::string> Statuses = {
+    {2, "ok"},       {3, "ok"},    {5, "ok"},    {6, "ok"},    {7, "warning"},  {8, "warning"}, {9, "warning"},
+    {10, "error"},   {11, "error"}, {12, "error"}, {13, "warning"}, {14, "error"}, {15, "ok"},
+};
+
 TEST_F(ExportOfFixture, CsvHoldsEveryRecordWithItsStatus) {
   const auto faults = testing::ReadCsv(Bytes("csv"));
   ASSERT_EQ(faults.size(), 13u);
@@ -174,8 +180,10 @@ TEST_F(ExportOfFixture, CsvHoldsEveryRecordWithItsStatus) {
     EXPECT_EQ(faults[i].dipDirection.has_value(), record.PlaneValid);
     EXPECT_EQ(faults[i].trend.has_value(), record.StriaeValid);
     const bool complete = std::find(CompleteLines.begin(), CompleteLines.end(), faults[i].line) != CompleteLines.end();
-    EXPECT_EQ(rows[i + 1][12], complete ? "ok" : faults[i].line == 13 ? "warning" : "error");
-    EXPECT_EQ(rows[i + 1][13].empty(), complete);
+    // The status is the record's worst problem; a complete record may carry warnings too.
+    const std::string status = Statuses.at(faults[i].line);
+    EXPECT_EQ(rows[i + 1][12], status);
+    EXPECT_EQ(rows[i + 1][13].empty(), status == "ok");
     if (!complete) continue;
     ExpectSamePlane(faults[i], record);
     ExpectSameLineAndSense(faults[i], record);
@@ -185,6 +193,12 @@ TEST_F(ExportOfFixture, CsvHoldsEveryRecordWithItsStatus) {
   EXPECT_EQ(faults[3].text, "sinistral, caf\xC3\xA9");
   EXPECT_EQ(faults[12].text, "Latin-1 \xC3\xA9 and a semicolon;");  // a Latin-1 byte as UTF-8
   EXPECT_EQ(rows[12][11], "90/60");                                 // a sense the pass does not accept, as typed
+  // Each problem of the record in the column order of its tokens, as the window lists them.
+  EXPECT_EQ(rows[6][13],
+            "misfit 51.0° between the striae and the plane is above 10.0°; the projected striae point upward "
+            "(plunge -8.7); in the lower hemisphere the same line is 124.5/8.7; sense R is dip slip, but the striae lie "
+            "13.6° from the strike");
+  EXPECT_EQ(rows[10][13], "sense 'X' is not D, N, R or S");
 }
 
 TEST_F(ExportOfFixture, CountsWhatEachFormatLeavesOutAndWhy) {
