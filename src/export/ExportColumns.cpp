@@ -15,8 +15,8 @@ ExportCell Text(std::string_view bytes) { return {ExportCell::Kind::Text, 0, byt
 std::optional<double> PlaneAngle(const ExportedFault& fault, double ExportedPlane::*angle) {
   return fault.plane ? std::optional<double>((*fault.plane).*angle) : std::nullopt;
 }
-std::optional<double> LineAngle(const ExportedFault& fault, double ExportedLine::*angle) {
-  return fault.striae ? std::optional<double>((*fault.striae).*angle) : std::nullopt;
+std::optional<double> LineAngle(const std::optional<ExportedLine>& line, double ExportedLine::*angle) {
+  return line ? std::optional<double>((*line).*angle) : std::nullopt;
 }
 
 // A sense the pass does not accept is written as typed, so that the row shows what to mend.
@@ -32,9 +32,13 @@ const ExportColumn Columns[] = {
     {"dip_direction", [](const ExportedFault& f) { return Decimal(PlaneAngle(f, &ExportedPlane::dipDirection)); }},
     {"dip", [](const ExportedFault& f) { return Decimal(PlaneAngle(f, &ExportedPlane::dip)); }},
     {"strike", [](const ExportedFault& f) { return Decimal(PlaneAngle(f, &ExportedPlane::strike)); }},
-    {"trend", [](const ExportedFault& f) { return Decimal(LineAngle(f, &ExportedLine::trend)); }},
-    {"plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f, &ExportedLine::plunge)); }},
+    {"trend", [](const ExportedFault& f) { return Decimal(LineAngle(f.striae, &ExportedLine::trend)); }},
+    {"plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f.striae, &ExportedLine::plunge)); }},
     {"rake", [](const ExportedFault& f) { return Decimal(f.rake); }},
+    {"p_trend", [](const ExportedFault& f) { return Decimal(LineAngle(f.pAxis, &ExportedLine::trend)); }},
+    {"p_plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f.pAxis, &ExportedLine::plunge)); }},
+    {"t_trend", [](const ExportedFault& f) { return Decimal(LineAngle(f.tAxis, &ExportedLine::trend)); }},
+    {"t_plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f.tAxis, &ExportedLine::plunge)); }},
     {"misfit", [](const ExportedFault& f) { return Decimal(f.misfit); }},
     {"sense", [](const ExportedFault& f) { return Text(SenseText(f)); }},
     {"status", [](const ExportedFault& f) { return Text(f.status); }},

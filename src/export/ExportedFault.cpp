@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "conversion/ConversionPass.h"
+#include "kinematics/FaultAxes.h"
 #include "kinematics/Rake.h"
+#include "kinematics/SlipVector.h"
 
 namespace kelvane {
 
@@ -22,20 +24,15 @@ double AzimuthHundredths(double value) {
   return Hundredths(azimuth);
 }
 
-// A dip beyond 90 is the plane overturned past the vertical: the same plane
-// as dip direction + 180 with dip 180 - dip. Exact in double for float input.
-struct Plane {
-  double dipDirection, dip;
-};
+// The record's plane turned upright (UprightPlane).
 //
 // A horizontal record (H) stores the dip direction that the display's
 // orientation convention derives from its striae; the exports take the
 // striae's trend, as under the dip-direction convention, so that what they
 // write does not depend on a display option.
-Plane UprightPlane(const Tdata& record) {
+PlaneAttitude ExportedPlaneOf(const Tdata& record) {
   if (record.PlaneText == "H") return {record.StriaeTrend, 0.0};
-  if (record.Dip <= 90.0f) return {record.DipDirection, record.Dip};
-  return {record.DipDirection + 180.0, 180.0 - record.Dip};
+  return UprightPlane(record.DipDirection, record.Dip);
 }
 
 // The same line by its lower end: plunge in [0, 90]. Exact in double.
@@ -68,7 +65,7 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   fault.senseText = record.Sense;
   fault.remark = OwnRemark(record.Remark);
   fault.sense = AcceptedSense(record);
-  const Plane plane = UprightPlane(record);
+  const PlaneAttitude plane = ExportedPlaneOf(record);
   if (record.PlaneValid) {
     fault.plane = ExportedPlane{AzimuthHundredths(plane.dipDirection), Hundredths(plane.dip),
                                 AzimuthHundredths(SeismologicalStrike(plane.dipDirection))};
@@ -80,6 +77,13 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
     if (const auto rake = Rake(plane.dipDirection, plane.dip, record.StriaeTrend, record.StriaePlunge, sense)) {
       const double rounded = Hundredths(*rake);
       fault.rake = rounded <= -180.0 ? 180.0 : rounded;
+    }
+    // The same axes the stress analysis uses, from the record as converted.
+    if (const auto slip = FaultSlipOf(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, sense)) {
+      const FaultAxes axes = AxesOf(*slip);
+      const TrendPlunge p = LineOf(axes.p), t = LineOf(axes.t);
+      fault.pAxis = LowerHemisphereLine(p.trend, p.plunge);
+      fault.tAxis = LowerHemisphereLine(t.trend, t.plunge);
     }
   }
   if (!fault.sense)

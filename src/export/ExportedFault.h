@@ -40,6 +40,7 @@ struct ExportedFault {
   std::optional<ExportedPlane> plane;
   std::optional<ExportedLine> striae;
   std::optional<double> rake;
+  std::optional<ExportedLine> pAxis, tAxis;  // the fault's P and T axes, where its slip is defined
   std::optional<double> misfit;
   char sense = 0;  // N, R, D or S; 0 when not accepted
   LeftOutReason reason = LeftOutReason::None;

@@ -9,7 +9,8 @@ namespace kelvane {
 
 SpaceVector HangingWallNormal(double dipDirection, double dip) {
   // The line at 90 degrees above the dip line, in the vertical plane of the dip direction.
-  return LineVector(dipDirection, dip - 90);
+  const PlaneAttitude plane = UprightPlane(dipDirection, dip);
+  return LineVector(plane.dipDirection, plane.dip - 90);
 }
 
 std::optional<FaultSlip> FaultSlipOf(double dipDirection, double dip, double striaeTrend, double striaePlunge,

@@ -21,7 +21,8 @@ struct FaultSlip {
 
 // The unit normal of a plane (dip direction, dip; degrees) that points into
 // its hanging wall: up and toward the dip direction, horizontal toward the
-// dip direction on a vertical plane, straight up on a horizontal one.
+// dip direction on a vertical plane, straight up on a horizontal one. An
+// overturned plane (dip above 90) is turned upright first (UprightPlane).
 SpaceVector HangingWallNormal(double dipDirection, double dip);
 
 // The fault of a record's plane, striae and sense: nothing where

@@ -33,17 +33,17 @@ std::optional<SpaceVector> NamedDirection(double dipDirection, double dip, char 
 
 }  // namespace
 
+PlaneAttitude UprightPlane(double dipDirection, double dip) {
+  if (dip <= 90.0) return {dipDirection, dip};
+  return {dipDirection + 180.0, 180.0 - dip};
+}
+
 std::optional<SpaceVector> HangingWallSlip(double dipDirection, double dip, double striaeTrend, double striaePlunge,
                                            std::string_view sense) {
   if (sense.empty() || !IsValidSense(sense)) return std::nullopt;
-  // A dip beyond 90 is the plane overturned past the vertical; its hanging
-  // wall is the upper block, on the side of the opposite dip direction.
-  if (dip > 90.0) {
-    dipDirection += 180.0;
-    dip = 180.0 - dip;
-  }
+  const PlaneAttitude plane = UprightPlane(dipDirection, dip);
   const SpaceVector striae = LineVector(striaeTrend, striaePlunge);
-  const auto named = NamedDirection(dipDirection, dip, sense.front(), striae);
+  const auto named = NamedDirection(plane.dipDirection, plane.dip, sense.front(), striae);
   if (!named) return std::nullopt;
   const double along = Dot(striae, *named);
   if (std::fabs(along) < Negligible) return std::nullopt;

@@ -11,6 +11,16 @@
 
 namespace kelvane {
 
+// A plane by its dip direction and dip, degrees.
+struct PlaneAttitude {
+  double dipDirection = 0, dip = 0;
+};
+
+// A dip beyond 90 is the plane overturned past the vertical: the same plane
+// as dip direction + 180 with dip 180 - dip, whose hanging wall is the upper
+// block. Other planes are returned as they are. Exact in double for float input.
+PlaneAttitude UprightPlane(double dipDirection, double dip);
+
 // The unit slip vector (x east, y north, z up) of the hanging wall of the
 // plane (dip direction, dip; degrees) along the striae (trend, plunge;
 // degrees), for a sense token whose first letter is N (normal: the vector
@@ -19,8 +29,7 @@ namespace kelvane {
 // vector: the end of the line chosen is the one with a positive component
 // along the direction the sense names.
 //
-// A dip above 90 is read as the same plane turned upright (dip direction +
-// 180, dip 180 - dip), whose hanging wall is the upper block.
+// A dip above 90 is read as the same plane turned upright (UprightPlane).
 //
 // On a horizontal plane (dip 0) the hanging wall is the upper block: N
 // moves it toward the striae as written, R the other way; D and S name no end.

@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 #include <regex>
+#include <span>
 
 #include "FormatReaders.h"
 #include "TemporaryFolder.h"
@@ -89,15 +90,20 @@ void ExpectSameLineAndSense(const ReadFault& read, const Tdata& record) {
 
 // A rake: the slip it gives lies along the record's striae and moves the
 // hanging wall (the upper block) as the record's sense says.
+// The hanging wall's slip that a rake gives, in Aki and Richards' convention.
+Vector SlipOfRake(const ReadFault& read) {
+  const double dd = *read.dipDirection, dip = *read.dip, rake = Radians(*read.rake);
+  const Vector strike = Line(dd - 90, 0), upDip = Line(dd + 180, -dip);
+  return {std::cos(rake) * strike.x + std::sin(rake) * upDip.x, std::cos(rake) * strike.y + std::sin(rake) * upDip.y,
+          std::cos(rake) * strike.z + std::sin(rake) * upDip.z};
+}
+
 void ExpectRakeMeansTheSense(const ReadFault& read, const Tdata& record) {
   ASSERT_TRUE(read.rake);
   EXPECT_GT(*read.rake, -180);
   EXPECT_LE(*read.rake, 180);
-  const double dd = *read.dipDirection, dip = *read.dip, rake = Radians(*read.rake);
-  const Vector strike = Line(dd - 90, 0), upDip = Line(dd + 180, -dip);
-  const Vector slip{std::cos(rake) * strike.x + std::sin(rake) * upDip.x,
-                    std::cos(rake) * strike.y + std::sin(rake) * upDip.y,
-                    std::cos(rake) * strike.z + std::sin(rake) * upDip.z};
+  const double dd = *read.dipDirection, dip = *read.dip;
+  const Vector slip = SlipOfRake(read);
   const Vector striae = Line(record.StriaeTrend, record.StriaePlunge);
   EXPECT_LT(AxisAngle(slip, striae), Tolerance);
   const Vector dextral = Line(dd + 90, 0);
@@ -155,6 +161,22 @@ TEST_F(ExportOfFixture, FaultFormatsReadBackAsTheCompleteRecords) {
   }
 }
 
+// P and T: at 45 degrees from the plane, in the plane of its downward pole
+// and the slip the rake gives, P along pole + slip and T along pole - slip.
+// `axes`: the CSV's p_trend, p_plunge, t_trend and t_plunge.
+void ExpectAxesOfTheSlip(const ReadFault& read, std::span<const std::string> axes) {
+  ASSERT_EQ(axes.size(), 4u);
+  for (const std::string& angle : axes) ASSERT_FALSE(angle.empty());
+  const Vector pole = Pole(*read.dipDirection, *read.dip), slip = SlipOfRake(read);
+  const double half = std::sqrt(0.5);  // pole and slip are orthogonal unit vectors
+  const Vector p{(pole.x + slip.x) * half, (pole.y + slip.y) * half, (pole.z + slip.z) * half};
+  const Vector t{(pole.x - slip.x) * half, (pole.y - slip.y) * half, (pole.z - slip.z) * half};
+  EXPECT_LT(AxisAngle(Line(std::stod(axes[0]), std::stod(axes[1])), p), Tolerance);
+  EXPECT_LT(AxisAngle(Line(std::stod(axes[2]), std::stod(axes[3])), t), Tolerance);
+  EXPECT_GE(std::stod(axes[1]), 0);  // the lower hemisphere
+  EXPECT_GE(std::stod(axes[3]), 0);
+}
+
 TEST_F(ExportOfFixture, Sg2psCommentIsTheRemarkInAscii) {
   const auto faults = testing::ReadSg2ps(Bytes("rgf"), "input");
   ASSERT_EQ(faults.size(), CompleteLines.size());
@@ -182,23 +204,28 @@ TEST_F(ExportOfFixture, CsvHoldsEveryRecordWithItsStatus) {
     const bool complete = std::find(CompleteLines.begin(), CompleteLines.end(), faults[i].line) != CompleteLines.end();
     // The status is the record's worst problem; a complete record may carry warnings too.
     const std::string status = Statuses.at(faults[i].line);
-    EXPECT_EQ(rows[i + 1][12], status);
-    EXPECT_EQ(rows[i + 1][13].empty(), status == "ok");
-    if (!complete) continue;
+    EXPECT_EQ(rows[i + 1][16], status);
+    EXPECT_EQ(rows[i + 1][17].empty(), status == "ok");
+    const std::span<const std::string> axes(rows[i + 1].begin() + 10, 4);
+    if (!complete) {
+      for (const std::string& angle : axes) EXPECT_EQ(angle, "");
+      continue;
+    }
     ExpectSamePlane(faults[i], record);
     ExpectSameLineAndSense(faults[i], record);
     ExpectRakeMeansTheSense(faults[i], record);
+    ExpectAxesOfTheSlip(faults[i], axes);
   }
   EXPECT_EQ(faults[0].text, "normal, \"quoted\", with commas");
   EXPECT_EQ(faults[3].text, "sinistral, caf\xC3\xA9");
   EXPECT_EQ(faults[12].text, "Latin-1 \xC3\xA9 and a semicolon;");  // a Latin-1 byte as UTF-8
-  EXPECT_EQ(rows[12][11], "90/60");                                 // a sense the pass does not accept, as typed
+  EXPECT_EQ(rows[12][15], "90/60");                                 // a sense the pass does not accept, as typed
   // Each problem of the record in the column order of its tokens, as the window lists them.
-  EXPECT_EQ(rows[6][13],
+  EXPECT_EQ(rows[6][17],
             "misfit 51.0° between the striae and the plane is above 10.0°; the projected striae point upward "
             "(plunge -8.7); in the lower hemisphere the same line is 124.5/8.7; sense R is dip slip, but the striae lie "
             "13.6° from the strike");
-  EXPECT_EQ(rows[10][13], "sense 'X' is not D, N, R or S");
+  EXPECT_EQ(rows[10][17], "sense 'X' is not D, N, R or S");
 }
 
 TEST_F(ExportOfFixture, CountsWhatEachFormatLeavesOutAndWhy) {
@@ -274,7 +301,7 @@ TEST_F(ExportOfFixture, WorkbookHoldsTheCsvColumnsWithNumbersAsNumbers) {
         continue;
       }
       ASSERT_NE(found, cells.end());
-      const bool number = r > 0 && (c <= 1 || (c >= 4 && c <= 10));  // line, record and the angles
+      const bool number = r > 0 && (c <= 1 || (c >= 4 && c <= 14));  // line, record, the angles and the misfit
       EXPECT_EQ(found->second.inlineString, !number);
       if (number) {
         EXPECT_DOUBLE_EQ(std::stod(found->second.text), std::stod(csv));

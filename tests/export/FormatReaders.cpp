@@ -117,10 +117,11 @@ std::vector<ReadFault> ReadCsv(const std::string& bytes) {
   if (rows.empty()) return faults;
   EXPECT_EQ(rows.front(),
             (std::vector<std::string>{"line", "record", "plane", "striae", "dip_direction", "dip", "strike", "trend",
-                                      "plunge", "rake", "misfit", "sense", "status", "problems", "remark"}));
+                                      "plunge", "rake", "p_trend", "p_plunge", "t_trend", "t_plunge", "misfit",
+                                      "sense", "status", "problems", "remark"}));
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const auto& f = rows[r];
-    if (f.size() != 15) {
+    if (f.size() != 19) {
       ADD_FAILURE() << "row " << r << " holds " << f.size() << " fields";
       continue;
     }
@@ -130,8 +131,8 @@ std::vector<ReadFault> ReadCsv(const std::string& bytes) {
                     OptionalNumber(f[7]),
                     OptionalNumber(f[8]),
                     OptionalNumber(f[9]),
-                    f[11].size() == 1 ? f[11][0] : '\0',
-                    f[14]};
+                    f[15].size() == 1 ? f[15][0] : '\0',
+                    f[18]};
     if (fault.dipDirection) {
       EXPECT_EQ(OptionalNumber(f[6]).value_or(-1), std::fmod(*fault.dipDirection + 270.0, 360.0));  // the strike
     }

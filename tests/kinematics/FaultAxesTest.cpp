@@ -26,6 +26,9 @@ TEST(FaultAxes, HoldTheCheckedValues) {
       {90, 90, 0, 0, "D", {225, 0}, {315, 0}},
       {90, 90, 0, 0, "S", {315, 0}, {225, 0}},
       {0, 30, 0, 30, "N", {0, 75}, {180, 15}},  // a gentle normal fault: T plunges away from the dip
+      // Overturned past the vertical: 090/120 is the plane 270/60, whose hanging wall is the upper block.
+      {90, 120, 270, 60, "N", {90, 75}, {270, 15}},
+      {90, 120, 270, 60, "R", {270, 15}, {90, 75}},
   };
   for (const AxesCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dipDirection << "/" << c.dip << " " << c.trend << "/" << c.plunge << " " << c.sense);
