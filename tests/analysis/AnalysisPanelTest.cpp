@@ -1,4 +1,4 @@
-// View > Analysis in the window, offscreen: following loads, choosing
+// View > Analysis in the window, offscreen: following loads and edits, choosing
 // records both ways, the bootstrap's progress and cancel, and the exports.
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTest>
 #include <QThread>
 
@@ -21,6 +22,7 @@
 #include "app/AnalysisPanel.h"
 #include "app/FigureView.h"
 #include "app/ResultGridView.h"
+#include "app/SourceEditor.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -80,7 +82,7 @@ TEST_F(AnalysisPanelTest, IsOfferedInTheViewMenuAndComputesNothingWhileHidden) {
   EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 9u);
 }
 
-TEST_F(AnalysisPanelTest, FollowsEveryLoad) {
+TEST_F(AnalysisPanelTest, FollowsEveryLoadAndEdit) {
   Open();
   Panel()->ResamplesBox()->setValue(0);
   window->LoadFile(Dixie);
@@ -89,10 +91,13 @@ TEST_F(AnalysisPanelTest, FollowsEveryLoad) {
   EXPECT_EQ(Panel()->Table()->model()->rowCount(), 9);
   EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 0\nMethod: best fit\n"));
 
-  // The file changes on disk and is loaded again, as an edit changes the records.
-  QByteArray lines = ReadFile(Dixie);
-  lines += "N50E43SE 130.47/42.60 X  # a sense that takes no part\n";
-  window->LoadFile(WriteFile("edited.txt", lines));
+  // A line typed into the source view: the panel follows the edit's conversion.
+  window->ViewSource1->setChecked(true);
+  QTextCursor end = window->Source()->textCursor();
+  end.movePosition(QTextCursor::End);
+  window->Source()->setTextCursor(end);
+  window->Source()->insertPlainText("N50E43SE 130.47/42.60 X  # a sense that takes no part\n");
+  ASSERT_TRUE(WaitUntil([&] { return !window->ConversionPending(); }));
   WaitForPanel();
   EXPECT_EQ(Panel()->Analysis()->faults.leftOut.size(), 1u);
   EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 1 (line 11: sense not N, R, D or S)"));
