@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   saved = window.grab().save(folder + "/sample-loaded.png") && saved;
   window.resize(1180, 560);
+  window.ViewProblems1->setChecked(false);  // opened by the load's errors; shown in its own picture below
   window.ViewStereonet1->trigger();
   window.CentralArea()->setSizes({700, 480});
   window.GridView()->selectRow(4);
