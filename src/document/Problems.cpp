@@ -116,7 +116,8 @@ std::vector<int> EarlierTwins(const RecordTable& records, int faultCount) {
     const Tdata& r = records[static_cast<std::size_t>(number)];
     return std::tie(r.PlaneText, r.StriaeText, r.Sense);
   };
-  // Records by a hash of their tokens, then by number: equal records lie together, the first one first.
+  // Records by a hash of their tokens, then by the tokens, then by number:
+  // equal records lie together, the first one first, whatever their count.
   std::vector<std::pair<std::size_t, int>> byHash;
   byHash.reserve(static_cast<std::size_t>(faultCount));
   const std::hash<std::string> hash;
@@ -124,12 +125,18 @@ std::vector<int> EarlierTwins(const RecordTable& records, int faultCount) {
     const auto& [plane, striae, sense] = tokens(number);
     byHash.emplace_back(hash(plane) ^ (hash(striae) * 31) ^ (hash(sense) * 961), number);
   }
-  std::sort(byHash.begin(), byHash.end());
+  std::sort(byHash.begin(), byHash.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (tokens(a.second) != tokens(b.second)) return tokens(a.second) < tokens(b.second);
+    return a.second < b.second;
+  });
   std::vector<int> twins(static_cast<std::size_t>(faultCount) + 1, 0);
-  for (std::size_t i = 1; i < byHash.size(); ++i) {
+  int first = 0;  // the first record of the current run of equal records
+  for (std::size_t i = 0; i < byHash.size(); ++i) {
     const int number = byHash[i].second;
-    for (std::size_t j = i; j-- > 0 && byHash[j].first == byHash[i].first;)
-      if (tokens(byHash[j].second) == tokens(number)) twins[static_cast<std::size_t>(number)] = byHash[j].second;
+    const bool same = i > 0 && byHash[i - 1].first == byHash[i].first && tokens(byHash[i - 1].second) == tokens(number);
+    if (same) twins[static_cast<std::size_t>(number)] = first;
+    else first = number;
   }
   return twins;
 }
