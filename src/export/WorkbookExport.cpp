@@ -2,7 +2,12 @@
 // sheet, numbers as numbers (two decimals shown), text as text, the header
 // row frozen. The library writes to a file, so the workbook is made in a
 // private temporary folder and its bytes handed back for the atomic save.
+//
+// The library is loaded when the first workbook is written, not when a
+// program starts: it brings zlib, minizip and OpenSSL's libcrypto, whose
+// loading would double the converter's start-up for every other format.
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -11,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "export/ExportColumns.h"
 #include "export/ExportText.h"
@@ -19,6 +27,50 @@
 namespace kelvane {
 
 namespace {
+
+// The library's functions that the workbook needs, with their declared types.
+struct XlsxWriter {
+  decltype(&::workbook_new_opt) newWorkbook;
+  decltype(&::workbook_add_worksheet) addWorksheet;
+  decltype(&::workbook_add_format) addFormat;
+  decltype(&::format_set_bold) setBold;
+  decltype(&::format_set_num_format) setNumberFormat;
+  decltype(&::worksheet_write_string) writeString;
+  decltype(&::worksheet_write_number) writeNumber;
+  decltype(&::worksheet_freeze_panes) freezePanes;
+  decltype(&::workbook_close) close;
+  decltype(&::lxw_strerror) errorText;
+};
+
+// Loads the library once for the rest of the run, by the name the system's
+// loader would have given it at start-up; nothing, with `reason` set, when
+// it or a function is missing.
+const XlsxWriter* LoadXlsxWriter(std::string& reason) {
+  static const auto library = []() -> std::pair<std::optional<XlsxWriter>, std::string> {
+    void* handle = ::dlopen(KELVANE_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return {std::nullopt, ::dlerror()};
+    XlsxWriter functions{};
+    bool found = true;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+      found = found && function;
+    };
+    find(functions.newWorkbook, "workbook_new_opt");
+    find(functions.addWorksheet, "workbook_add_worksheet");
+    find(functions.addFormat, "workbook_add_format");
+    find(functions.setBold, "format_set_bold");
+    find(functions.setNumberFormat, "format_set_num_format");
+    find(functions.writeString, "worksheet_write_string");
+    find(functions.writeNumber, "worksheet_write_number");
+    find(functions.freezePanes, "worksheet_freeze_panes");
+    find(functions.close, "workbook_close");
+    find(functions.errorText, "lxw_strerror");
+    if (!found) return {std::nullopt, KELVANE_XLSXWRITER_LIBRARY " lacks a function the workbook needs"};
+    return {functions, {}};
+  }();
+  if (!library.first) reason = library.second;
+  return library.first ? &*library.first : nullptr;
+}
 
 // A folder of our own under the system's temporary folder, removed with its contents.
 class PrivateFolder {
@@ -39,15 +91,16 @@ class PrivateFolder {
   std::string path_;
 };
 
-void WriteRows(lxw_workbook* workbook, lxw_worksheet* sheet, std::span<const ExportedFault> faults) {
-  lxw_format* header = workbook_add_format(workbook);
-  format_set_bold(header);
-  lxw_format* decimal = workbook_add_format(workbook);
-  format_set_num_format(decimal, "0.00");
+void WriteRows(const XlsxWriter& xlsx, lxw_workbook* workbook, lxw_worksheet* sheet,
+               std::span<const ExportedFault> faults) {
+  lxw_format* header = xlsx.addFormat(workbook);
+  xlsx.setBold(header);
+  lxw_format* decimal = xlsx.addFormat(workbook);
+  xlsx.setNumberFormat(decimal, "0.00");
   const auto columns = ExportColumns();
   for (std::size_t c = 0; c < columns.size(); ++c)
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), std::string(columns[c].header).c_str(), header);
-  worksheet_freeze_panes(sheet, 1, 0);
+    xlsx.writeString(sheet, 0, static_cast<lxw_col_t>(c), std::string(columns[c].header).c_str(), header);
+  xlsx.freezePanes(sheet, 1, 0);
   lxw_row_t row = 1;
   for (const ExportedFault& fault : faults) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -57,13 +110,13 @@ void WriteRows(lxw_workbook* workbook, lxw_worksheet* sheet, std::span<const Exp
         case ExportCell::Kind::Empty:
           break;
         case ExportCell::Kind::Integer:
-          worksheet_write_number(sheet, row, column, cell.number, nullptr);
+          xlsx.writeNumber(sheet, row, column, cell.number, nullptr);
           break;
         case ExportCell::Kind::Decimal:
-          worksheet_write_number(sheet, row, column, cell.number, decimal);
+          xlsx.writeNumber(sheet, row, column, cell.number, decimal);
           break;
         case ExportCell::Kind::Text:
-          if (!cell.text.empty()) worksheet_write_string(sheet, row, column, Utf8Text(cell.text).c_str(), nullptr);
+          if (!cell.text.empty()) xlsx.writeString(sheet, row, column, Utf8Text(cell.text).c_str(), nullptr);
           break;
       }
     }
@@ -74,6 +127,12 @@ void WriteRows(lxw_workbook* workbook, lxw_worksheet* sheet, std::span<const Exp
 }  // namespace
 
 std::optional<std::string> WriteWorkbook(const ExportSource& source, std::string& error) {
+  std::string reason;
+  const XlsxWriter* xlsx = LoadXlsxWriter(reason);
+  if (!xlsx) {
+    error = "Cannot make the workbook: " + reason;
+    return std::nullopt;
+  }
   const PrivateFolder folder;
   if (folder.Path().empty()) {
     error = std::string("Cannot make a temporary folder for the workbook: ") + std::strerror(errno);
@@ -84,15 +143,15 @@ std::optional<std::string> WriteWorkbook(const ExportSource& source, std::string
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(folder.Path().c_str());
-  lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+  lxw_workbook* workbook = xlsx->newWorkbook(path.c_str(), &options);
   if (!workbook) {
     error = "Cannot make the workbook";
     return std::nullopt;
   }
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Faults");
-  WriteRows(workbook, sheet, source.faults);
-  if (const lxw_error status = workbook_close(workbook); status != LXW_NO_ERROR) {
-    error = std::string("Cannot make the workbook: ") + lxw_strerror(status);
+  lxw_worksheet* sheet = xlsx->addWorksheet(workbook, "Faults");
+  WriteRows(*xlsx, workbook, sheet, source.faults);
+  if (const lxw_error status = xlsx->close(workbook); status != LXW_NO_ERROR) {
+    error = std::string("Cannot make the workbook: ") + xlsx->errorText(status);
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
