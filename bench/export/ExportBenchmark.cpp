@@ -40,12 +40,14 @@ void Export(benchmark::State& state, std::string_view key) {
   state.SetLabel(std::to_string(document.FaultCount()) + " records");
 }
 
-void ExportedFaultsAlone(benchmark::State& state) {
+void ExportedFaultsAlone(benchmark::State& state, FaultDetail detail) {
   const FaultDocument& document = LoadedMixedFile();
-  for (auto _ : state) benchmark::DoNotOptimize(ExportFaults(document));
+  for (auto _ : state) benchmark::DoNotOptimize(ExportFaults(document, detail));
 }
 
-BENCHMARK(ExportedFaultsAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportedFaultsAlone, basic, FaultDetail::Basic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportedFaultsAlone, axes_and_problems, FaultDetail::WithAxesAndProblems)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Export, csv, "csv")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Export, xlsx, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Export, fpl, "fpl")->Unit(benchmark::kMillisecond);

@@ -73,7 +73,8 @@ ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFau
 
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
                                            std::string_view baseName, std::string& error) {
-  const std::vector<ExportedFault> faults = ExportFaults(document);
+  const std::vector<ExportedFault> faults =
+      ExportFaults(document, format.writesEveryRecord ? FaultDetail::WithAxesAndProblems : FaultDetail::Basic);
   auto bytes = format.write({faults, baseName}, error);
   if (!bytes) return std::nullopt;
   return ExportedFile{std::move(*bytes), CountExport(format, faults)};

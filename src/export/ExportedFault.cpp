@@ -56,6 +56,18 @@ std::string_view OwnRemark(const std::string& remark) {
   return text == std::string::npos ? std::string_view() : std::string_view(remark).substr(text);
 }
 
+// The same P and T axes the stress analysis uses, from the record as converted.
+void AddAxes(ExportedFault& fault, const Tdata& record) {
+  if (!fault.rake) return;
+  const char sense[] = {fault.sense, '\0'};
+  const auto slip = FaultSlipOf(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, sense);
+  if (!slip) return;
+  const FaultAxes axes = AxesOf(*slip);
+  const TrendPlunge p = LineOf(axes.p), t = LineOf(axes.t);
+  fault.pAxis = LowerHemisphereLine(p.trend, p.plunge);
+  fault.tAxis = LowerHemisphereLine(t.trend, t.plunge);
+}
+
 ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   ExportedFault fault;
   fault.line = record.LineIndex + 1;
@@ -77,13 +89,6 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
     if (const auto rake = Rake(plane.dipDirection, plane.dip, record.StriaeTrend, record.StriaePlunge, sense)) {
       const double rounded = Hundredths(*rake);
       fault.rake = rounded <= -180.0 ? 180.0 : rounded;
-    }
-    // The same axes the stress analysis uses, from the record as converted.
-    if (const auto slip = FaultSlipOf(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, sense)) {
-      const FaultAxes axes = AxesOf(*slip);
-      const TrendPlunge p = LineOf(axes.p), t = LineOf(axes.t);
-      fault.pAxis = LowerHemisphereLine(p.trend, p.plunge);
-      fault.tAxis = LowerHemisphereLine(t.trend, t.plunge);
     }
   }
   if (!fault.sense)
@@ -115,11 +120,14 @@ void MarkProblems(ExportedFault& fault, std::span<const Problem> problems) {
 
 }  // namespace
 
-std::vector<ExportedFault> ExportFaults(const FaultDocument& document) {
+std::vector<ExportedFault> ExportFaults(const FaultDocument& document, FaultDetail detail) {
   std::vector<ExportedFault> faults;
   faults.reserve(static_cast<std::size_t>(document.FaultCount()));
   for (int i = 1; i <= document.FaultCount(); ++i) {
-    faults.push_back(ExportFault(document.Records()[static_cast<std::size_t>(i)], i));
+    const Tdata& record = document.Records()[static_cast<std::size_t>(i)];
+    faults.push_back(ExportFault(record, i));
+    if (detail == FaultDetail::Basic) continue;
+    AddAxes(faults.back(), record);
     MarkProblems(faults.back(), document.Problems().OfRecord(i));
   }
   return faults;

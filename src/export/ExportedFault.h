@@ -40,21 +40,26 @@ struct ExportedFault {
   std::optional<ExportedPlane> plane;
   std::optional<ExportedLine> striae;
   std::optional<double> rake;
-  std::optional<ExportedLine> pAxis, tAxis;  // the fault's P and T axes, where its slip is defined
+  std::optional<ExportedLine> pAxis, tAxis;  // the fault's P and T axes, where its slip is defined (detail)
   std::optional<double> misfit;
   char sense = 0;  // N, R, D or S; 0 when not accepted
   LeftOutReason reason = LeftOutReason::None;
-  // The record's problems: its worst severity ("ok" when none) and their
-  // messages joined by "; ".
+  // The record's problems (detail): its worst severity ("ok" when none) and
+  // their messages joined by "; ".
   std::string_view status = "ok";
   std::string problems;
 
   bool Complete() const { return reason == LeftOutReason::None; }
 };
 
+// What the exported faults carry beyond what every format needs. Only the
+// tables (CSV, workbook) show the P and T axes and the problems, which cost
+// more than the rest of a fault to compute.
+enum class FaultDetail { Basic, WithAxesAndProblems };
+
 // The exported faults of the document's records 1 to FaultCount, in order.
 // They point into the document's records, so they live no longer than its load.
-std::vector<ExportedFault> ExportFaults(const FaultDocument& document);
+std::vector<ExportedFault> ExportFaults(const FaultDocument& document, FaultDetail detail);
 
 // A few words for the reason, as the left-out count names it.
 std::string_view LeftOutReasonText(LeftOutReason reason);

@@ -229,7 +229,7 @@ TEST_F(ExportOfFixture, CsvHoldsEveryRecordWithItsStatus) {
 }
 
 TEST_F(ExportOfFixture, CountsWhatEachFormatLeavesOutAndWhy) {
-  const std::vector<ExportedFault> faults = ExportFaults(document_);
+  const std::vector<ExportedFault> faults = ExportFaults(document_, FaultDetail::Basic);
   for (const ExportFormat& format : ExportFormats()) {
     SCOPED_TRACE(std::string(format.name));
     const ExportCounts counts = CountExport(format, faults);

@@ -18,7 +18,7 @@ struct OneFault {
   explicit OneFault(const std::string& line, const Options& options = {}) {
     const TemporaryFolder folder;
     EXPECT_TRUE(document.Load(folder.Write("one.txt", line + "\n"), options).Loaded());
-    const std::vector<ExportedFault> faults = ExportFaults(document);
+    const std::vector<ExportedFault> faults = ExportFaults(document, FaultDetail::WithAxesAndProblems);
     EXPECT_EQ(faults.size(), 1u);
     if (!faults.empty()) fault = faults.front();
   }
