@@ -34,6 +34,10 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at, char32_t&
 bool IsValidUtf8(std::string_view bytes) {
   char32_t ignored;
   for (std::size_t at = 0; at < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {  // most text of a field book is ASCII
+      ++at;
+      continue;
+    }
     const std::size_t length = Utf8SequenceLength(bytes, at, ignored);
     if (length == 0) return false;
     at += length;
