@@ -308,10 +308,21 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::ostre
   return true;
 }
 
+// What -o writes: --format, else the choice by the output's extension.
+OutputChoice ChoiceOf(const Invocation& call) {
+  return call.format.value_or(*call.output == "-" ? OutputChoice{} : OutputChoiceForFileName(*call.output));
+}
+
+// Each problem is kept where it is listed (--check) or written (the tables'
+// problems column); otherwise their counts are enough for the summary.
+ProblemDetail DetailNeeded(const Invocation& call, const std::optional<OutputChoice>& written) {
+  const bool named = written && written->exchange && written->exchange->writesEveryRecord;
+  return call.check || named ? ProblemDetail::Each : ProblemDetail::CountsOnly;
+}
+
 // Writes what the invocation chooses to the output it names, and says which records were left out.
 bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
-  const OutputChoice choice =
-      call.format.value_or(*call.output == "-" ? OutputChoice{} : OutputChoiceForFileName(*call.output));
+  const OutputChoice choice = ChoiceOf(call);
   std::string error;
   const auto rendered = Render(choice, document, call.inputs.front(), error);
   if (!rendered) {
@@ -411,7 +422,7 @@ int UsageError(std::ostream& err, const std::string& problem) {
 
 int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   if (RefuseInputAsOutput(call, err)) return 1;
-  FaultDocument document;
+  FaultDocument document(DetailNeeded(call, call.output ? std::optional(ChoiceOf(call)) : std::nullopt));
   const std::string& name = call.inputs.front();
   const LoadOutcome outcome = document.Load(ReadInput(name), name, call.options);
   if (!outcome.Loaded()) {
@@ -444,7 +455,7 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
 // One of many inputs: its problems listed with --check, and converted into
 // `output` when there is one. Messages name the files as given.
 InputOutcome CheckOrConvert(const std::string& input, const std::string* output, const Invocation& call) {
-  FaultDocument document;
+  FaultDocument document(DetailNeeded(call, output ? call.format.value_or(OutputChoice{}) : std::optional<OutputChoice>()));
   const LoadOutcome loaded = document.Load(ReadInput(input), input, call.options);
   if (!loaded.Loaded()) return {false, 0, loaded.message, {}};
   InputOutcome outcome{true, document.FaultCount(), {}, {}};

@@ -19,7 +19,8 @@ LoadOutcome CannotOpen(const std::string& name, const std::string& reason) {
 }
 }  // namespace
 
-FaultDocument::FaultDocument() : records_(std::make_shared<RecordTable>(20)) {}
+FaultDocument::FaultDocument(ProblemDetail detail)
+    : problemDetail_(detail), records_(std::make_shared<RecordTable>(20)) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
   if (progress) progress(1);
@@ -81,7 +82,7 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
     ConvertRecords(*records_, faultCount_, options, &report_);
     report(4);
     ShowRecords(*records_, faultCount_, options, grid_);
-    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options);
+    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_);
     report(0);
     loadedFileName_ = name;
     loadedText_ = std::move(input.text);
@@ -91,7 +92,7 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
   } catch (...) {
     // Memory ran short part way: a half-built table must not be shown or
     // saved, so the document goes back to its state at start-up.
-    *this = FaultDocument();
+    *this = FaultDocument(problemDetail_);
     throw;
   }
   return {};
@@ -100,7 +101,7 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
 void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*records_, faultCount_, options, grid_); }
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
-  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options);
+  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_);
 }
 
 }  // namespace kelvane

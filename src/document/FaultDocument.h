@@ -34,7 +34,9 @@ using ProgressCallback = std::function<void(int position)>;
 
 class FaultDocument {
  public:
-  FaultDocument();
+  // `detail`: whether the problem list keeps each problem (the window, a
+  // check, the tables that name them) or only their counts.
+  explicit FaultDocument(ProblemDetail detail = ProblemDetail::Each);
 
   // Reads the file, refuses one that cannot be opened or read ("Cannot open
   // the file NAME: REASON", progress back to 0) or holds more than
@@ -91,6 +93,7 @@ class FaultDocument {
   LoadOutcome LoadRead(InputText input, const std::string& name, const Options& options, const ProgressCallback& progress,
                        bool limitAsProblem = false);
 
+  ProblemDetail problemDetail_;
   std::shared_ptr<RecordTable> records_;
   int faultCount_ = 0;
   std::vector<std::string> loadedLines_;

@@ -247,6 +247,13 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   }
 }
 
+ProblemList ProblemList::Counted(const int problems[3], const int records[3]) {
+  ProblemList list;
+  std::copy(problems, problems + 3, list.counts_);
+  std::copy(records, records + 3, list.records_);
+  return list;
+}
+
 std::span<const Problem> ProblemList::OfRecord(int recordNumber) const {
   if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) + 1 >= recordStart_.size()) return {};
   const std::size_t first = recordStart_[static_cast<std::size_t>(recordNumber)];
@@ -263,8 +270,9 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 }
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
-                         const ConversionReport& report, const Options& options) {
+                         const ConversionReport& report, const Options& options, ProblemDetail detail) {
   std::vector<Problem> problems;
+  int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // kept for ProblemDetail::CountsOnly
   const std::vector<int> twins = EarlierTwins(records, faultCount);
   auto failure = report.failures.begin();
   for (int number = 1; number <= faultCount; ++number) {
@@ -292,7 +300,17 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
     for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it)
       std::rotate(std::upper_bound(problems.begin() + static_cast<std::ptrdiff_t>(recordFirst), it, *it, byColumn), it,
                   it + 1);
+    if (detail == ProblemDetail::Each) continue;
+    bool seen[3] = {false, false, false};
+    for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it) {
+      const int severity = static_cast<int>(it->severity);
+      ++counts[severity];
+      seen[severity] = true;
+    }
+    for (int severity = 0; severity < 3; ++severity) recordsWith[severity] += seen[severity];
+    problems.resize(recordFirst);
   }
+  if (detail == ProblemDetail::CountsOnly) return ProblemList::Counted(counts, recordsWith);
   return ProblemList(std::move(problems), faultCount);
 }
 

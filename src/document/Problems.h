@@ -48,11 +48,18 @@ struct Problem {
   int recordNumber = 0;  // 0 when it concerns no record
 };
 
+// How much of the problems a list keeps: each problem, or only how many
+// there are (what a plain conversion reports, without holding every message).
+enum class ProblemDetail { Each, CountsOnly };
+
 class ProblemList {
  public:
   ProblemList() = default;
   // Takes problems of records in record order; sorts them by line and column.
   ProblemList(std::vector<Problem> problems, int faultCount);
+  // A list that holds no problem, only counts: per severity, the problems
+  // and the records with at least one.
+  static ProblemList Counted(const int problems[3], const int records[3]);
 
   const std::vector<Problem>& All() const { return problems_; }
   bool Empty() const { return problems_.empty(); }
@@ -74,7 +81,8 @@ class ProblemList {
 // The problems of a loaded field book: `lines` as loaded, records 1 to
 // `faultCount` as converted with `options`, and the conversion's report.
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
-                         const ConversionReport& report, const Options& options);
+                         const ConversionReport& report, const Options& options,
+                         ProblemDetail detail = ProblemDetail::Each);
 
 // A text of `lineCount` lines, more than a load accepts: one error at the first line too many.
 ProblemList LineLimitProblems(std::size_t lineCount);

@@ -185,6 +185,24 @@ LoadResult ResultOf(const FaultDocument& document) {
   return result;
 }
 
+TEST(Problems, ACountedListCountsWhatTheFullListHolds) {
+  // Errors, warnings and notes, some records with several, one with none.
+  const std::string book =
+      "# head\nNS6OE R30N X\nNS60E R30N N\nN30E30S 100/45 n\nNS60E R30N N\nN45W40NE 270/30 R\nNS60E 90/60\n";
+  FaultDocument full, counted(ProblemDetail::CountsOnly);
+  ASSERT_TRUE(full.LoadText(book, "book.txt", {}).Loaded());
+  ASSERT_TRUE(counted.LoadText(book, "book.txt", {}).Loaded());
+  EXPECT_TRUE(counted.Problems().All().empty());
+  EXPECT_TRUE(counted.Problems().OfRecord(1).empty());
+  for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
+    SCOPED_TRACE(SeverityName(severity));
+    EXPECT_GT(full.Problems().Count(severity), 0);
+    EXPECT_EQ(counted.Problems().Count(severity), full.Problems().Count(severity));
+    EXPECT_EQ(counted.Problems().RecordsWith(severity), full.Problems().RecordsWith(severity));
+  }
+  EXPECT_EQ(ResultOf(counted).rows, ResultOf(full).rows);
+}
+
 TEST(Problems, ALoadFromMemoryIsALoadFromTheFile) {
   TemporaryFolder folder;
   const std::string bytes =
