@@ -16,11 +16,12 @@ StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const S
   analysis.faults = CollectFaults(records, faultCount);
   const std::vector<FaultSlip> slips = SlipsOf(analysis.faults);
   analysis.solution = InvertStress(slips, request.method);
+  if (analysis.solution && analysis.solution->determined.Nothing()) analysis.solution.reset();
   if (!analysis.solution) {
     analysis.problem = slips.size() < MinimumFaults
                            ? std::to_string(slips.size()) + " faults take part; the inversion needs at least " +
                                  std::to_string(MinimumFaults)
-                           : "the faults do not determine a stress (their planes are too much alike)";
+                           : NothingDetermined;
     return analysis;
   }
   analysis.mohr = MohrOf(*analysis.solution, slips);

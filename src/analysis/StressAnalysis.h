@@ -18,10 +18,15 @@ struct StressRequest {
   std::uint64_t seed = 1;
 };
 
+// Why there is no stress where faults enough take part.
+inline constexpr const char* NothingDetermined =
+    "the faults determine no axis of the stress and no shape ratio (their planes and slips are too much alike)";
+
 struct StressAnalysis {
   StressRequest request;
   FaultSet faults;
-  std::optional<StressSolution> solution;      // nothing where too few faults take part
+  // Nothing where too few faults take part or they determine nothing.
+  std::optional<StressSolution> solution;
   std::optional<StressConfidence> confidence;  // after a bootstrap
   MohrData mohr;                               // empty without a solution
   bool cancelled = false;                      // the bootstrap was cancelled

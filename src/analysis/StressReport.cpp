@@ -39,6 +39,30 @@ std::string Quoted(const std::string& text) {
   return out + '"';
 }
 
+// "sigma2, sigma3 and phi are not determined (the faults leave them free;
+// the three principal directions are ...)".
+std::string UndeterminedText(const StressDeterminacy& d, const std::array<std::string, 4>& names) {
+  std::string text = d.Undetermined(names);
+  if (!d.phi && d.directions)
+    text += " (the faults fix the three principal directions but not which is " + names[0] + ", " + names[1] +
+            " or " + names[2] + ")";
+  return text;
+}
+
+std::string Capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// "200 resamples" or "198 of 200 resamples kept (2 dropped: fewer than 4 distinct faults drawn)".
+std::string ResamplesText(const StressConfidence& c) {
+  if (c.dropped.empty()) return std::to_string(c.resamples) + " resamples";
+  std::string text = std::to_string(c.resamples) + " of " + std::to_string(c.requested) + " resamples kept (";
+  for (std::size_t i = 0; i < c.dropped.size(); ++i)
+    text += (i ? "; " : "") + std::to_string(c.dropped[i].count) + " dropped: " + c.dropped[i].reason;
+  return text + ")";
+}
+
 }  // namespace
 
 std::string FixedText(double value, int decimals) {
@@ -51,6 +75,7 @@ std::string FixedText(double value, int decimals) {
 
 std::string StressReportText(const StressAnalysis& a) {
   std::string out = "Stress inversion: " + std::string(MethodName(a.request.method)) + "\n";
+  out += "Criterion: " + std::string(CriterionOf(a.request.method)) + "\n";
   out += "Faults used: " + std::to_string(a.faults.faults.size()) +
          ", left out: " + std::to_string(a.faults.leftOut.size()) + "\n";
   for (const LeftOutRecord& r : a.faults.leftOut)
@@ -59,11 +84,14 @@ std::string StressReportText(const StressAnalysis& a) {
   const StressSolution& s = *a.solution;
   out += "\nAxis     trend/plunge\n";
   for (int k = 0; k < 3; ++k) out += std::string(AxisNames[k]) + "   " + LineText(s.axes[k]) + "\n";
-  out += "phi      " + FixedText(s.phi, 4) + "\n";
+  out += "phi      " + FixedText(s.phi, 4) + "   phi = (sigma2 - sigma3) / (sigma1 - sigma3)\n";
+  out += "R        " + FixedText(1 - s.phi, 4) + "   R = 1 - phi = (sigma1 - sigma2) / (sigma1 - sigma3)\n";
   out += "mean misfit " + Angle(s.meanMisfit) + "\n";
+  out += "RMS misfit  " + Angle(s.rmsMisfit) + "\n";
+  if (!s.determined.All()) out += Capitalised(UndeterminedText(s.determined, {"sigma1", "sigma2", "sigma3", "phi"})) + ".\n";
   if (a.confidence) {
     const StressConfidence& c = *a.confidence;
-    out += "\nBootstrap: " + std::to_string(c.resamples) + " resamples, seed " + std::to_string(c.seed) + "\n";
+    out += "\nBootstrap: " + ResamplesText(c) + ", seed " + std::to_string(c.seed) + "\n";
     out += "95 % confidence angles: ";
     for (int k = 0; k < 3; ++k) out += std::string(k ? ", " : "") + AxisNames[k] + " " + Angle(c.axisAngles[k]);
     out += "\nphi 95 % interval: " + FixedText(c.phiLow, 4) + " to " + FixedText(c.phiHigh, 4) + "\n";
@@ -102,13 +130,17 @@ std::string StressSummary(const StressAnalysis& a) {
   }
   out += "\n\u03A6 " + FixedText(s.phi, 3);
   if (a.confidence)
-    out += " (95 %: " + FixedText(a.confidence->phiLow, 3) + " to " + FixedText(a.confidence->phiHigh, 3) + ", " +
-           std::to_string(a.confidence->resamples) + " resamples)";
-  return out + "\nMean misfit " + FixedText(s.meanMisfit, 1) + "\u00B0";
+    out += " (95 %: " + FixedText(a.confidence->phiLow, 3) + " to " + FixedText(a.confidence->phiHigh, 3) + ")";
+  out += ", R = 1 \u2212 \u03A6 = " + FixedText(1 - s.phi, 3);
+  if (a.confidence) out += "\nBootstrap: " + ResamplesText(*a.confidence);
+  if (!s.determined.All())
+    out += "\n" + Capitalised(UndeterminedText(s.determined, {"\u03C31", "\u03C32", "\u03C33", "\u03A6"}));
+  return out + "\nMisfit: mean " + FixedText(s.meanMisfit, 1) + "\u00B0, RMS " + FixedText(s.rmsMisfit, 1) + "\u00B0";
 }
 
 std::string StressReportJson(const StressAnalysis& a) {
   std::string out = "{\n  \"method\": \"" + std::string(MethodName(a.request.method)) + "\",\n";
+  out += "  \"criterion\": " + Quoted(std::string(CriterionOf(a.request.method))) + ",\n";
   out += "  \"used\": " + std::to_string(a.faults.faults.size()) + ",\n";
   out += "  \"left_out\": " + std::to_string(a.faults.leftOut.size()) + ",\n";
   out += "  \"left_out_records\": [";
@@ -122,7 +154,18 @@ std::string StressReportJson(const StressAnalysis& a) {
   const StressSolution& s = *a.solution;
   for (int k = 0; k < 3; ++k) out += ",\n  \"" + std::string(AxisNames[k]) + "\": " + LineJson(s.axes[k]);
   out += ",\n  \"phi\": " + FixedText(s.phi, 4);
+  out += ",\n  \"r\": " + FixedText(1 - s.phi, 4);
   out += ",\n  \"mean_misfit\": " + Angle(s.meanMisfit);
+  out += ",\n  \"rms_misfit\": " + Angle(s.rmsMisfit);
+  out += ",\n  \"undetermined\": [";
+  {
+    const std::array<bool, 4> fixed{s.determined.axes[0], s.determined.axes[1], s.determined.axes[2], s.determined.phi};
+    const char* names[] = {"sigma1", "sigma2", "sigma3", "phi"};
+    bool first = true;
+    for (int k = 0; k < 4; ++k)
+      if (!fixed[static_cast<std::size_t>(k)]) out += std::string(first ? "" : ", ") + "\"" + names[k] + "\"", first = false;
+  }
+  out += "]";
   out += ",\n  \"faults\": [";
   for (std::size_t i = 0; i < a.faults.faults.size(); ++i) {
     const AnalysedFault& f = a.faults.faults[i];
@@ -135,7 +178,12 @@ std::string StressReportJson(const StressAnalysis& a) {
   out += a.faults.faults.empty() ? "]" : "\n  ]";
   if (a.confidence) {
     const StressConfidence& c = *a.confidence;
-    out += ",\n  \"confidence\": {\"resamples\": " + std::to_string(c.resamples) + ", \"seed\": " + std::to_string(c.seed);
+    out += ",\n  \"confidence\": {\"resamples\": " + std::to_string(c.resamples) +
+           ", \"requested\": " + std::to_string(c.requested) + ", \"dropped\": [";
+    for (std::size_t i = 0; i < c.dropped.size(); ++i)
+      out += std::string(i ? ", " : "") + "{\"reason\": " + Quoted(c.dropped[i].reason) +
+             ", \"count\": " + std::to_string(c.dropped[i].count) + "}";
+    out += "], \"seed\": " + std::to_string(c.seed);
     for (int k = 0; k < 3; ++k) out += ", \"" + std::string(AxisNames[k]) + "\": " + Angle(c.axisAngles[k]);
     out += ", \"phi\": [" + FixedText(c.phiLow, 4) + ", " + FixedText(c.phiHigh, 4) + "]}";
   }

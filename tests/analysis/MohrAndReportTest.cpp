@@ -96,7 +96,9 @@ TEST(StressSummary, NamesTheLeftOutLinesAxesPhiAndMisfit) {
                 FixedText(analysis.confidence->axisAngles[1], 1) + "\u00B0\n\u03C33 330.7/14.5 \u00B1" +
                 FixedText(analysis.confidence->axisAngles[2], 1) + "\u00B0\n"
             "\u03A6 0.216 (95 %: " + FixedText(analysis.confidence->phiLow, 3) + " to " +
-                FixedText(analysis.confidence->phiHigh, 3) + ", 50 resamples)\nMean misfit 3.4\u00B0");
+                FixedText(analysis.confidence->phiHigh, 3) + "), R = 1 \u2212 \u03A6 = 0.784\n"
+            "Bootstrap: 49 of 50 resamples kept (1 dropped: fewer than 4 distinct faults drawn)\n"
+            "Misfit: mean 3.4\u00B0, RMS 4.6\u00B0");
   RecordTable records(7);
   for (int i = 1; i <= 6; ++i) records[static_cast<std::size_t>(i)].LineIndex = i;
   EXPECT_EQ(StressSummary(AnalyseStress(records, 6, {})),

@@ -11,6 +11,7 @@
 #include "../stereonet/SvgClasses.h"
 #include "ConverterProcess.h"
 #include "analysis/MohrFigure.h"
+#include "analysis/StressAnalysis.h"
 
 namespace kelvane {
 namespace {
@@ -79,6 +80,11 @@ TEST(StressCommand, ReportsWhyThereIsNoStress) {
   EXPECT_FALSE(json.contains("sigma1"));
   EXPECT_EQ(RunConverter({"--plot", folder / "m.svg", "--plot-kind", "mohr", ANALYSIS_DATA "/too-few.txt"}).status, 1);
   EXPECT_FALSE(std::filesystem::exists(folder / "m.svg"));
+  // Twenty copies of one fault: enough faults, but they determine nothing.
+  const ConverterRun same = RunConverter({"--stress", "-", ANALYSIS_DATA "/identical.txt"});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err, std::string("Cannot invert the stress: ") + NothingDetermined + "\n");
+  EXPECT_NE(same.out.find(std::string("No solution: ") + NothingDetermined), std::string::npos);
 }
 
 TEST(StressCommand, RefusesBadValues) {
