@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config dpkg-dev desktop-file-utils man-db
   libacl1-dev libattr1-dev
-  qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev hershey-fonts-data
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-ipafont-gothic

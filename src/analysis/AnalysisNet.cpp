@@ -1,9 +1,11 @@
 #include "analysis/AnalysisNet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "analysis/MisfitClasses.h"
+#include "analysis/StressReport.h"
 
 namespace kelvane {
 namespace {
@@ -54,17 +56,7 @@ class NetPainter {
     canvas_.Path(pixels_, false, record);
   }
   void Dot(PlotPoint p, double radius, int record) { canvas_.Circle(frame_.ToPixel(p), radius * Scale(), record); }
-  // A star of `points` arms, one pointing up.
-  void Star(PlotPoint p, int points, double radius) {
-    const PixelPoint centre = frame_.ToPixel(p);
-    const double outer = radius * Scale(), inner = outer * (points == 3 ? 0.3 : 0.4);
-    pixels_.clear();
-    for (int k = 0; k < 2 * points; ++k) {
-      const double a = Pi * k / points, r = k % 2 ? inner : outer;
-      pixels_.push_back({centre.x + r * std::sin(a), centre.y - r * std::cos(a)});
-    }
-    canvas_.Path(pixels_, true, 0);
-  }
+  void Star(PlotPoint p, int points, double radius) { DrawStar(canvas_, frame_.ToPixel(p), points, radius * Scale()); }
   void Arrow(PlotPoint from, PlotPoint direction, int record) { DrawArrow(from, direction, record, frame_, canvas_); }
 
  private:
@@ -119,7 +111,73 @@ void DrawHighlights(const AnalysisNet& net, const std::set<int>& highlighted, Ne
   }
 }
 
+std::string_view ContourWords(ContourData data) {
+  switch (data) {
+    case ContourData::Poles: return "poles";
+    case ContourData::Striae: return "striae";
+    case ContourData::PAxes: return "P axes";
+    case ContourData::TAxes: return "T axes";
+    default: return "";
+  }
+}
+
+std::string Degrees(double value) { return FixedText(value, 1) + "\u00B0"; }
+
+std::vector<LegendLine> NetLegend(const StressAnalysis& analysis, const AnalysisNet& net) {
+  using Symbol = LegendItem::Symbol;
+  const AnalysisNetOptions& options = net.options;
+  const std::string faults = "n = " + std::to_string(analysis.faults.faults.size()) + " faults";
+  std::vector<LegendLine> lines;
+  if (options.stress && analysis.solution) {
+    const StressSolution& s = *analysis.solution;
+    lines.push_back({{Symbol::None, 0, 0,
+                      std::string(s.method == InversionMethod::Linear ? "Linear inversion (Michael 1984)"
+                                                                       : "Best fit (least squared misfit angles)") +
+                          ", " + faults + ": \u03A6 = " + FixedText(s.phi, 3) + ", R = 1 \u2212 \u03A6 = " +
+                          FixedText(1 - s.phi, 3) + "; misfit RMS " + Degrees(s.rmsMisfit) + ", mean " +
+                          Degrees(s.meanMisfit)}});
+    LegendLine symbols;
+    for (int k = 0; k < 3; ++k)
+      symbols.push_back({Symbol::Star, AxisColour, 5 - k, std::string("\u03C3") + char('1' + k)});
+    if (analysis.confidence)
+      symbols.push_back({Symbol::Stroke, AxisColour, 0,
+                         "95 % cones (" + std::to_string(analysis.confidence->resamples) + " resamples)"});
+    lines.push_back(std::move(symbols));
+    LegendLine misfits{{Symbol::None, 0, 0, "Slip arrows by misfit:"}};
+    const char* classes[] = {"< 10\u00B0", "10\u201320\u00B0", "20\u201330\u00B0", "\u2265 30\u00B0"};
+    for (std::size_t c = 0; c < 4; ++c) misfits.push_back({Symbol::Dot, MisfitClassColours[c], 0, classes[c]});
+    lines.push_back(std::move(misfits));
+  } else if (options.stress) {
+    lines.push_back({{Symbol::None, 0, 0, faults + ": no stress (" + analysis.problem + ")"}});
+  } else {
+    lines.push_back({{Symbol::None, 0, 0, "P and T axes of " + faults}});
+  }
+  if (options.ptAxes) lines.push_back({{Symbol::Dot, PColour, 0, "P axis"}, {Symbol::Dot, TColour, 0, "T axis"}});
+  if (!net.contours.empty()) {
+    LegendLine contours{{Symbol::None, 0, 0,
+                         std::string("Contours, ") +
+                             (options.density == DensityMethod::ExponentialKamb ? "exponential Kamb" : "Kamb circle") +
+                             ", every " + std::to_string(net.contourInterval) + "\u03C3 above uniform:"}};
+    for (const auto& c : net.contours) {
+      std::string words(ContourWords(c.data));
+      if (c.levels.empty()) words += " (none)";
+      else words += " (" + std::to_string(c.levels.front().level) + "\u2013" + std::to_string(c.levels.back().level) + "\u03C3)";
+      contours.push_back({Symbol::Stroke, StyleOf(c.data).colour, 0, words});
+    }
+    lines.push_back(std::move(contours));
+  }
+  return lines;
+}
+
 }  // namespace
+
+double LegendTextHeight(double width, double height) { return std::clamp(std::min(width, height) / 58, 8.0, 40.0); }
+
+StereonetFrame AnalysisNetFrame(const AnalysisNet& net, double width, double height) {
+  const double text = LegendTextHeight(width, height);
+  const double band = LegendHeight(net.legend, width - 2 * text, text) + 0.6 * text;
+  return StereonetFrame::Fit(width, std::max(height - band, 1.0));
+}
 
 std::string_view ContourDataName(ContourData data) {
   switch (data) {
@@ -195,11 +253,15 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
   net.options = options;
   net.framework = StereonetPicture(options.settings);
   const ProjectionKind projection = options.settings.projection;
+  std::vector<std::pair<ContourData, DensityGrid>> grids;
+  double maximum = 0;
   for (const ContourData data : options.contours) {
     if (data == ContourData::None) continue;
-    const auto lines = ContourLines(data, analysis, records, faultCount);
-    net.contours.push_back({data, DensityContours(DensityOnNet(lines, options.density, projection))});
+    grids.emplace_back(data, DensityOnNet(ContourLines(data, analysis, records, faultCount), options.density, projection));
+    if (grids.back().second.nodes > 0) maximum = std::max(maximum, grids.back().second.maximum);
   }
+  net.contourInterval = ContourInterval(maximum);
+  for (const auto& [data, grid] : grids) net.contours.push_back({data, DensityContours(grid, net.contourInterval)});
   const auto& solution = analysis.solution;
   for (std::size_t i = 0; i < analysis.faults.faults.size(); ++i) {
     const AnalysedFault& f = analysis.faults.faults[i];
@@ -225,11 +287,17 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
       }
     }
   }
+  net.legend = NetLegend(analysis, net);
   return net;
 }
 
-void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, double width, double height,
                      StereonetCanvas& canvas) {
+  const StereonetFrame frame = AnalysisNetFrame(net, width, height);
+  const double text = LegendTextHeight(width, height);
+  const double legendWidth = width - 2 * text;
+  DrawLegend(canvas, net.legend, {text, height - LegendHeight(net.legend, legendWidth, text) - 0.3 * text},
+             legendWidth, text);
   NetPainter painter(frame, canvas);
   DrawNetFramework(net.framework, frame, canvas);
   for (const auto& contours : net.contours) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "analysis/Density.h"
+#include "analysis/FigureLegend.h"
 #include "analysis/StressAnalysis.h"
 #include "stereonet/StereonetDrawing.h"
 #include "stereonet/StereonetPicture.h"
@@ -55,6 +56,10 @@ struct AnalysisNet {
   std::optional<std::array<PlotPoint, 3>> axes;
   std::array<std::vector<PlotPath>, 3> cones;
   std::array<std::vector<PlotPoint>, 3> resampled;
+  int contourInterval = 0;  // sigma between contour lines, shared by every data set shown
+  // Below the net: the method, n, phi and R, the symbols, the misfit
+  // colours, and the contours' data, method and levels.
+  std::vector<LegendLine> legend;
 
   // The record whose striae, P or T point lies nearest `position`, within
   // `tolerance` (primitive radii).
@@ -64,9 +69,16 @@ struct AnalysisNet {
 AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& records, int faultCount,
                              const AnalysisNetOptions& options);
 
-// The records in `highlighted` are drawn again on top, in orange, with their great circles.
-void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+// Where the net sits in a picture of width x height pixels: above its legend.
+StereonetFrame AnalysisNetFrame(const AnalysisNet& net, double width, double height);
+
+// The net and its legend in a picture of width x height pixels. The records
+// in `highlighted` are drawn again on top, in orange, with their great circles.
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, double width, double height,
                      StereonetCanvas& canvas);
+
+// The height of the legend's capitals in a figure of that size.
+double LegendTextHeight(double width, double height);
 
 // The cone of lines at `halfAngle` degrees around `axis` as plotted: a
 // part that rises above the horizontal plots from its lower end, on the

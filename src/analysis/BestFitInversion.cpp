@@ -1,5 +1,7 @@
 #include "analysis/BestFitInversion.h"
 
+#include "analysis/StressLattice.h"
+
 #include <Eigen/Cholesky>
 #include <Eigen/Geometry>
 #include <algorithm>
@@ -13,17 +15,6 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double Degree = Pi / 180;
 constexpr std::size_t SearchedFaults = 1000;
-
-// A lattice of tensors: sigma1 directions over the hemisphere, sigma2 steps
-// over half a turn about it, phi steps from 0 to 1.
-struct Lattice {
-  int directions;
-  int sigma2Steps;
-  int phiSteps;  // at most MostPhiSteps
-};
-constexpr int MostPhiSteps = 11;
-constexpr Lattice FullLattice{206, 18, 11};   // about 10 degrees, 0.1
-constexpr Lattice CoarseLattice{52, 9, 5};    // about 20 degrees, 0.25
 
 // How many distinct lattice tensors go on, and how far apart they are.
 struct Choice {
@@ -97,65 +88,10 @@ void Misfits(const PrincipalStress& stress, const WeightedFaults& faults, Eigen:
   }
 }
 
-// An orthonormal frame whose first axis is `sigma1` and whose second lies
-// at `angle` around it from a fixed horizontal-most direction.
-StressMatrix Frame(const Eigen::Vector3d& sigma1, double angle) {
-  const Eigen::Vector3d helper = std::fabs(sigma1.z()) < 0.9 ? Eigen::Vector3d::UnitZ() : Eigen::Vector3d::UnitX();
-  const Eigen::Vector3d e1 = sigma1.cross(helper).normalized(), e2 = sigma1.cross(e1);
-  const Eigen::Vector3d sigma2 = std::cos(angle) * e1 + std::sin(angle) * e2;
-  StressMatrix axes;
-  axes << sigma1, sigma2, sigma1.cross(sigma2);
-  return axes;
-}
-
-// Directions about evenly spread over the lower hemisphere (a Fibonacci lattice).
-std::vector<Eigen::Vector3d> HemisphereLattice(int count) {
-  std::vector<Eigen::Vector3d> directions;
-  const double golden = Pi * (3 - std::sqrt(5.0));
-  for (int i = 0; i < count; ++i) {
-    const double z = -(i + 0.5) / count, r = std::sqrt(1 - z * z);
-    directions.emplace_back(r * std::cos(golden * i), r * std::sin(golden * i), z);
-  }
-  return directions;
-}
-
 struct Candidate {
   PrincipalStress stress;
   double score = 0;
 };
-
-// Sum of weight (1 - cos angle) for every phi step at one orientation; the
-// driving shear in the principal frame is A + phi B, so the faults' terms
-// for all phi steps share one rotation. Plain arithmetic: this is the
-// search's inner loop.
-void ScoreOrientation(const StressMatrix& axes, const WeightedFaults& faults, int phiSteps, double* scores) {
-  std::fill(scores, scores + phiSteps, 0.0);
-  double r[3][3];  // rows: the principal axes
-  for (int k = 0; k < 3; ++k)
-    for (int c = 0; c < 3; ++c) r[k][c] = axes(c, k);
-  double phis[MostPhiSteps];
-  for (int k = 0; k < phiSteps; ++k) phis[k] = k / double(phiSteps - 1);
-  for (std::size_t i = 0; i < faults.faults.size(); ++i) {
-    const FaultSlip& f = faults.faults[i];
-    const double weight = faults.WeightOf(i);
-    double n[3], u[3];
-    for (int k = 0; k < 3; ++k) {
-      n[k] = r[k][0] * f.normal.x + r[k][1] * f.normal.y + r[k][2] * f.normal.z;
-      u[k] = r[k][0] * f.slip.x + r[k][1] * f.slip.y + r[k][2] * f.slip.z;
-    }
-    const double n0 = n[0] * n[0], n1 = n[1] * n[1];
-    const double a[3] = {n0 * n[0] - n[0], n0 * n[1], n0 * n[2]};
-    const double b[3] = {n1 * n[0], n1 * n[1] - n[1], n1 * n[2]};
-    const double ua = u[0] * a[0] + u[1] * a[1] + u[2] * a[2], ub = u[0] * b[0] + u[1] * b[1] + u[2] * b[2];
-    const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-    for (int k = 0; k < phiSteps; ++k) {
-      const double phi = phis[k];
-      const double length2 = aa + 2 * phi * ab + phi * phi * bb;
-      scores[k] += weight * (length2 > 1e-24 ? 1 - (ua + phi * ub) / std::sqrt(length2) : 1);
-    }
-  }
-}
 
 bool Differs(const PrincipalStress& a, const PrincipalStress& b, const Choice& choice) {
   for (int k = 0; k < 3; ++k)
@@ -164,16 +100,19 @@ bool Differs(const PrincipalStress& a, const PrincipalStress& b, const Choice& c
 }
 
 // The best lattice tensors that differ from each other as `choice` asks.
-std::vector<PrincipalStress> SearchCandidates(const WeightedFaults& faults, const Lattice& lattice,
+std::vector<PrincipalStress> SearchCandidates(const WeightedFaults& faults, const LatticeSize& lattice,
                                               const Choice& choice) {
   std::vector<Candidate> all;
   all.reserve(static_cast<std::size_t>(lattice.directions * lattice.sigma2Steps * lattice.phiSteps));
-  double scores[MostPhiSteps];
-  for (const Eigen::Vector3d& sigma1 : HemisphereLattice(lattice.directions)) {
-    for (int s = 0; s < lattice.sigma2Steps; ++s) {
-      const StressMatrix axes = Frame(sigma1, Pi * s / lattice.sigma2Steps);
-      ScoreOrientation(axes, faults, lattice.phiSteps, scores);
-      for (int k = 0; k < lattice.phiSteps; ++k) all.push_back({{axes, k / double(lattice.phiSteps - 1)}, scores[k]});
+  std::vector<double> cosines(faults.faults.size() * static_cast<std::size_t>(lattice.phiSteps));
+  for (const StressMatrix& axes : LatticeOrientations(lattice)) {
+    OrientationCosines(axes, faults.faults, lattice.phiSteps, cosines.data());
+    for (int k = 0; k < lattice.phiSteps; ++k) {
+      // Sum of weight (1 - cos angle): quick, and orders tensors nearly as the criterion does.
+      double score = 0;
+      for (std::size_t i = 0; i < faults.faults.size(); ++i)
+        score += faults.WeightOf(i) * (1 - cosines[i * static_cast<std::size_t>(lattice.phiSteps) + static_cast<std::size_t>(k)]);
+      all.push_back({{axes, LatticePhi(lattice, k)}, score});
     }
   }
   std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });

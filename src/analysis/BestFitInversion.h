@@ -18,8 +18,8 @@
 //    10 degrees around it and phi every 0.1 from 0 to 1, 40,788 tensors,
 //    ranked by the sum of (1 - cos angle), which is quick and orders
 //    tensors nearly as the sum of squared angles does;
-// 2. around each of the 12 best tensors that differ from each other by
-//    more than 15 degrees in an axis or 0.2 in phi, a finer lattice (turns
+// 2. around each of the 24 best tensors that differ from each other by
+//    more than 10 degrees in an axis or 0.15 in phi, a finer lattice (turns
 //    of -5, 0 and 5 degrees about each axis, phi -0.05, 0 and +0.05)
 //    ranked by the criterion itself;
 // 3. a refinement from the best point of each;

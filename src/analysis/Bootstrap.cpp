@@ -52,15 +52,15 @@ std::vector<int> ResampleIndices(std::uint64_t seed, int index, int count) {
   return indices;
 }
 
-bool RunResamples(int count, int threads, const std::atomic<bool>* cancelled, const BootstrapProgress& progress,
-                  const std::function<void(int index)>& resample) {
+bool RunInParallel(int count, int threads, const std::atomic<bool>* cancelled, const BootstrapProgress& progress,
+                   const std::function<void(int index)>& job) {
   std::atomic<int> next{0};
   int done = 0;
   std::mutex progressLock;
   const auto isCancelled = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
   const auto work = [&] {
     for (int j; (j = next.fetch_add(1)) < count && !isCancelled();) {
-      resample(j);
+      job(j);
       const std::lock_guard lock(progressLock);
       ++done;
       if (progress) progress(done, count);
@@ -81,7 +81,7 @@ std::optional<StressConfidence> BootstrapStress(std::span<const FaultSlip> fault
   if (resamples <= 0 || faults.empty()) return std::nullopt;
   std::vector<std::optional<PrincipalStress>> results(static_cast<std::size_t>(resamples));
   std::vector<const char*> reasons(static_cast<std::size_t>(resamples), nullptr);
-  const bool finished = RunResamples(resamples, threads, cancelled, progress, [&](int j) {
+  const bool finished = RunInParallel(resamples, threads, cancelled, progress, [&](int j) {
     std::vector<int> indices = ResampleIndices(seed, j, static_cast<int>(faults.size()));
     auto& result = results[static_cast<std::size_t>(j)];
     result = InvertResample(solution, faults, indices);

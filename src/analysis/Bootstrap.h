@@ -53,10 +53,10 @@ struct StressConfidence {
 // with the number done and B.
 using BootstrapProgress = std::function<void(int done, int total)>;
 
-// Runs resample(j) for j = 0 .. count - 1 on `threads` threads (0: one per
+// Runs job(j) for j = 0 .. count - 1 on `threads` threads (0: one per
 // core), each j once, reporting progress; false when cancelled.
-bool RunResamples(int count, int threads, const std::atomic<bool>* cancelled, const BootstrapProgress& progress,
-                  const std::function<void(int index)>& resample);
+bool RunInParallel(int count, int threads, const std::atomic<bool>* cancelled, const BootstrapProgress& progress,
+                   const std::function<void(int index)>& job);
 
 // The reasons a resample is dropped when it cannot be inverted.
 inline constexpr const char* TooFewDistinctFaults = "fewer than 4 distinct faults drawn";

@@ -40,35 +40,6 @@ bool SameNetOptions(const AnalysisNetOptions& a, const AnalysisNetOptions& b) {
          a.contours == b.contours && a.density == b.density && a.ptAxes == b.ptAxes && a.stress == b.stress;
 }
 
-QString Colour(std::uint32_t rgb) { return QString("#%1").arg(rgb, 6, 16, QChar('0')); }
-
-// What the net's colours and symbols mean.
-QString LegendText() {
-  static const char* const names[] = {"&lt; 10°", "10–20°", "20–30°", "≥ 30°"};
-  QString text = "Misfit: ";
-  for (int c = 0; c < 4; ++c)
-    text += QString("<span style='color:%1'>&#9632;</span>&nbsp;%2 &nbsp;").arg(Colour(MisfitClassColours[c]), names[c]);
-  return text + "<br>Stars: σ1 five points, σ2 four, σ3 three; dots: <span style='color:#1565C0'>P</span>, "
-                "<span style='color:#C62828'>T</span>";
-}
-
-// Labels of the Mohr diagram that only the window shows.
-void MohrLabels(QPainter& painter, QSize size, double phi) {
-  const MohrFrame frame = MohrFrame::Fit(size.width(), size.height());
-  painter.setPen(Qt::black);
-  const QFontMetrics metrics(painter.font());
-  auto below = [&](double normal, const QString& text) {
-    const PixelPoint p = frame.ToPixel(normal, 0);
-    painter.drawText(QPointF(p.x - metrics.horizontalAdvance(text) / 2.0, p.y + 0.02 * frame.scale + metrics.ascent()), text);
-  };
-  below(0, "σ3");
-  below(phi, "σ2");
-  below(1, "σ1");
-  const PixelPoint end = frame.ToPixel(1.04, 0), top = frame.ToPixel(0, 0.54), half = frame.ToPixel(0, 0.5);
-  painter.drawText(QPointF(end.x - metrics.horizontalAdvance("σn"), end.y - 4), "σn");
-  painter.drawText(QPointF(top.x + 5, top.y + metrics.ascent()), "τ");
-  painter.drawText(QPointF(half.x + 5, half.y + metrics.ascent() / 2.0), "0.5");
-}
 
 }  // namespace
 
@@ -86,8 +57,6 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   mohr_->setObjectName("MohrDiagram");
   figures_->addTab(net_, "Stereonet");
   figures_->addTab(mohr_, "Mohr diagram");
-  legend_ = new QLabel(LegendText());
-  legend_->setWordWrap(true);
   summary_ = new QLabel;
   summary_->setObjectName("AnalysisSummary");
   summary_->setWordWrap(true);
@@ -107,7 +76,6 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   auto* upperColumn = new QVBoxLayout(upper);
   upperColumn->setContentsMargins(0, 0, 0, 0);
   upperColumn->addWidget(figures_, 1);
-  upperColumn->addWidget(legend_);
   // The summary beside the faults, so the figure keeps the height.
   auto* lower = new QWidget;
   auto* lowerRow = new QHBoxLayout(lower);
@@ -325,13 +293,13 @@ void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
 
 DrawingFunction AnalysisPanel::NetDrawing() const {
   return [net = shown_->net, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
-    DrawAnalysisNet(*net, highlighted, StereonetFrame::Fit(width, height), canvas);
+    DrawAnalysisNet(*net, highlighted, width, height, canvas);
   };
 }
 
 DrawingFunction AnalysisPanel::MohrDrawing() const {
   return [mohr = shown_->mohr, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
-    DrawMohr(*mohr, highlighted, MohrFrame::Fit(width, height), canvas);
+    DrawMohr(*mohr, highlighted, MohrFrame::Fit(*mohr, width, height), canvas);
   };
 }
 
@@ -339,10 +307,6 @@ void AnalysisPanel::ShowFigures() {
   if (!shown_) return;
   net_->SetFigure(NetDrawing());
   mohr_->SetFigure(MohrDrawing());
-  const double phi = shown_->mohr->phi;
-  mohr_->SetOverlay(shown_->analysis.solution ? FigureView::Overlay([phi](QPainter& painter, QSize size) {
-    MohrLabels(painter, size, phi);
-  }) : FigureView::Overlay());
 }
 
 void AnalysisPanel::SetHighlighted(std::set<int> recordNumbers) {
@@ -362,14 +326,14 @@ void AnalysisPanel::SetHighlighted(std::set<int> recordNumbers) {
 
 void AnalysisPanel::NetClicked(QPointF position) {
   if (!shown_) return;
-  const StereonetFrame frame = StereonetFrame::Fit(net_->width(), net_->height());
+  const StereonetFrame frame = AnalysisNetFrame(*shown_->net, net_->width(), net_->height());
   const auto record = shown_->net->RecordNear(frame.ToPicture({position.x(), position.y()}), PickDistance / frame.radius);
   if (record) emit RecordChosen(*record);
 }
 
 void AnalysisPanel::MohrClicked(QPointF position) {
   if (!shown_) return;
-  const MohrFrame frame = MohrFrame::Fit(mohr_->width(), mohr_->height());
+  const MohrFrame frame = MohrFrame::Fit(*shown_->mohr, mohr_->width(), mohr_->height());
   const PixelPoint at{position.x(), position.y()};
   const auto record = shown_->mohr->RecordNear(frame.NormalAt(at), frame.ShearAt(at), PickDistance / frame.scale);
   if (record) emit RecordChosen(*record);

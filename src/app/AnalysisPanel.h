@@ -52,6 +52,9 @@ class AnalysisPanel : public QWidget {
 
   // The analysis shown, or null before the first one.
   const StressAnalysis* Analysis() const { return shown_ ? &shown_->analysis : nullptr; }
+  // The figures shown, or null before the first analysis.
+  const AnalysisNet* ShownNet() const { return shown_ ? shown_->net.get() : nullptr; }
+  const MohrFigure* ShownMohr() const { return shown_ ? shown_->mohr.get() : nullptr; }
   // A computation runs or waits.
   bool Busy() const;
 
@@ -127,7 +130,6 @@ class AnalysisPanel : public QWidget {
   QTabWidget* figures_;
   FigureView* net_;
   FigureView* mohr_;
-  QLabel* legend_;
   QLabel* summary_;
   QTableView* table_;
   FaultMisfitModel* model_;

@@ -18,11 +18,6 @@ void FigureView::SetFigure(DrawingFunction draw) {
   update();
 }
 
-void FigureView::SetOverlay(Overlay overlay) {
-  overlay_ = std::move(overlay);
-  update();
-}
-
 void FigureView::paintEvent(QPaintEvent*) {
   if (!imageValid_) {
     const qreal ratio = devicePixelRatioF();
@@ -38,7 +33,6 @@ void FigureView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(0, 0, image_);
-  if (overlay_) overlay_(painter, size());
 }
 
 void FigureView::resizeEvent(QResizeEvent* event) {

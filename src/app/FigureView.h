@@ -1,8 +1,7 @@
 #pragma once
 // A figure of the analysis (a net or the Mohr diagram) in a widget. The
 // figure is rendered into an image only when it or the widget's size
-// changes; a paint event copies the image and draws the overlay (labels
-// that only the window shows) over it.
+// changes; a paint event copies the image.
 
 #include <QImage>
 #include <QWidget>
@@ -15,12 +14,9 @@ namespace kelvane {
 class FigureView : public QWidget {
   Q_OBJECT
  public:
-  using Overlay = std::function<void(QPainter& painter, QSize size)>;
-
   explicit FigureView(QWidget* parent = nullptr);
 
   void SetFigure(DrawingFunction draw);
-  void SetOverlay(Overlay overlay);
   // How often the figure has been rendered into the image.
   int RenderCount() const { return renders_; }
 
@@ -37,7 +33,6 @@ class FigureView : public QWidget {
 
  private:
   DrawingFunction draw_;
-  Overlay overlay_;
   QImage image_;
   bool imageValid_ = false;
   int renders_ = 0;

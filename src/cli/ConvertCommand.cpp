@@ -15,6 +15,7 @@
 
 #include "analysis/AnalysisNet.h"
 #include "analysis/MohrFigure.h"
+#include "analysis/DensityTable.h"
 #include "analysis/StressReport.h"
 #include "cli/HeapSetUp.h"
 #include "cli/ManyInputs.h"
@@ -37,6 +38,7 @@ constexpr const char* Usage =
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
     "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
     "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S]\n"
+    "                       [--density TABLE]\n"
     "                       [--check] [--misfit-limit DEGREES] [--] INPUT\n"
     "       kelvane-convert [options] --output-dir DIR [-j N] [--] INPUT...\n"
     "       kelvane-convert --check [--misfit-limit DEGREES] [options] [--] INPUT...\n"
@@ -78,6 +80,10 @@ constexpr const char* Help =
     "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
     "                           of phi (default 0: none)\n"
     "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
+    "  --density TABLE          write the density grids behind the nets' contours (poles,\n"
+    "                           striae, P and T axes; exponential Kamb, multiples of sigma\n"
+    "                           above uniform) to TABLE as CSV, a row per direction; -\n"
+    "                           for standard output\n"
     "  --check                  list every problem of each INPUT on standard output as\n"
     "                           INPUT:LINE:COLUMN: SEVERITY: MESSAGE [CODE], then count\n"
     "                           them on standard error; the table is then written only\n"
@@ -112,7 +118,8 @@ struct Invocation {
   std::optional<std::string> plot;
   PlotKind plotKind = PlotKind::Net;
   StereonetSettings stereonet;
-  std::optional<std::string> stress;  // "-" is standard output
+  std::optional<std::string> stress;   // "-" is standard output
+  std::optional<std::string> density;  // "-" is standard output
   StressRequest request;
   bool check = false;    // --check: list the problems of each input
   bool help = false;     // --help or -h: nothing else is done
@@ -196,7 +203,7 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
                argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
                argument == "--bootstrap" || argument == "--seed" || argument == "--misfit-limit" ||
-               argument == "--output-dir" || argument == "-j") {
+               argument == "--output-dir" || argument == "-j" || argument == "--density") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -233,6 +240,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         else return bad(*text);
       } else if (argument == "--stress") {
         call.stress = *text;
+      } else if (argument == "--density") {
+        call.density = *text;
       } else if (argument == "--method") {
         const auto method = MethodNamed(*text);
         if (!method) return bad(*text);
@@ -261,6 +270,7 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     if (call.output) problem = "-o and --output-dir cannot be used together";
     else if (call.plot) problem = "--plot takes one input, without --output-dir";
     else if (call.stress) problem = "--stress takes one input, without --output-dir";
+    else if (call.density) problem = "--density takes one input, without --output-dir";
     else if (std::find(call.inputs.begin(), call.inputs.end(), "-") != call.inputs.end())
       problem = "standard input (-) has no name to write under --output-dir";
     if (!problem.empty()) return std::nullopt;
@@ -271,12 +281,15 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     if (call.output) problem = "-o takes one input; several inputs are written with --output-dir";
     else if (call.plot) problem = "--plot takes one input";
     else if (call.stress) problem = "--stress takes one input";
+    else if (call.density) problem = "--density takes one input";
     if (!problem.empty()) return std::nullopt;
   }
   // Without a picture, a report, a check or a folder the table goes to standard output by default.
-  if (!call.outputDirectory && !call.plot && !call.stress && !call.check && !call.output) call.output = "-";
-  if (call.output && call.stress && *call.output == "-" && *call.stress == "-") {
-    problem = "the table and the stress report cannot both go to standard output";
+  if (!call.outputDirectory && !call.plot && !call.stress && !call.density && !call.check && !call.output)
+    call.output = "-";
+  const auto toStandardOutput = [](const std::optional<std::string>& name) { return name && *name == "-"; };
+  if (toStandardOutput(call.output) + toStandardOutput(call.stress) + toStandardOutput(call.density) > 1) {
+    problem = "the table, the stress report and the density table cannot share standard output";
     return std::nullopt;
   }
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
@@ -333,13 +346,15 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
   return WriteOutput(*call.output, rendered->bytes, out, err);
 }
 
-bool NeedsAnalysis(const Invocation& call) { return call.stress || (call.plot && call.plotKind != PlotKind::Net); }
+bool NeedsAnalysis(const Invocation& call) {
+  return call.stress || call.density || (call.plot && call.plotKind != PlotKind::Net);
+}
 
 // The figure that --plot draws, by its kind.
 DrawingFunction Figure(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis) {
   if (call.plotKind == PlotKind::Mohr) {
     return [figure = BuildMohrFigure(analysis)](StereonetCanvas& canvas, double width, double height) {
-      DrawMohr(figure, {}, MohrFrame::Fit(width, height), canvas);
+      DrawMohr(figure, {}, MohrFrame::Fit(figure, width, height), canvas);
     };
   }
   if (call.plotKind == PlotKind::Net)
@@ -352,7 +367,7 @@ DrawingFunction Figure(const Invocation& call, const FaultDocument& document, co
   if (pt) options.contours = {ContourData::PAxes, ContourData::TAxes};
   return [net = BuildAnalysisNet(analysis, document.Records(), document.FaultCount(), options)](
              StereonetCanvas& canvas, double width, double height) {
-    DrawAnalysisNet(net, {}, StereonetFrame::Fit(width, height), canvas);
+    DrawAnalysisNet(net, {}, width, height, canvas);
   };
 }
 
@@ -374,7 +389,7 @@ bool WritePlot(const Invocation& call, const FaultDocument& document, const Stre
 bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
   const std::string& given = call.inputs.front();
   const std::string input = given == "-" ? "/dev/stdin" : given;
-  for (const std::optional<std::string>& output : {call.output, call.plot, call.stress}) {
+  for (const std::optional<std::string>& output : {call.output, call.plot, call.stress, call.density}) {
     if (!output || *output == "-" || !IsSameFile(input, *output)) continue;
     err << "Cannot write the file " << *output << ": it is the input file\n";
     return true;
@@ -442,6 +457,12 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   // The report says why there is no stress as well as any message could, so
   // it is written before the failure is reported.
   if (call.stress && !WriteOutput(*call.stress, StressReportFor(*call.stress, analysis), out, err)) return 1;
+  if (call.density &&
+      !WriteOutput(*call.density,
+                   DensityTableCsv(analysis, document.Records(), document.FaultCount(), DensityMethod::ExponentialKamb,
+                                   call.stereonet.projection),
+                   out, err))
+    return 1;
   if (needsSolution && !analysis.solution) {
     err << "Cannot invert the stress: " << analysis.problem << '\n';
     return 1;

@@ -147,7 +147,7 @@ TEST_F(AnalysisPanelTest, ChoosingAFaultSelectsItsRecordAndTheGridSelectionHighl
   int orange = 0;
   for (int y = 0; y < net.height(); ++y)
     for (int x = 0; x < net.width(); ++x) orange += net.pixel(x, y) == qRgb(0xFF, 0x8C, 0x00);
-  EXPECT_GT(orange, 20);
+  EXPECT_GT(orange, 10);  // the great circle and the marks, in a net that leaves room for its legend
 }
 
 TEST_F(AnalysisPanelTest, ClickingAPointOnAFigureSelectsItsRecord) {
@@ -159,14 +159,14 @@ TEST_F(AnalysisPanelTest, ClickingAPointOnAFigureSelectsItsRecord) {
   // The first fault's point on the Mohr diagram.
   Panel()->Figures()->setCurrentIndex(1);
   QApplication::processEvents();
-  const MohrFrame frame = MohrFrame::Fit(Panel()->Mohr()->width(), Panel()->Mohr()->height());
+  const MohrFrame frame = MohrFrame::Fit(*Panel()->ShownMohr(), Panel()->Mohr()->width(), Panel()->Mohr()->height());
   const PixelPoint at = frame.ToPixel(analysis.mohr.points[0].normal, analysis.mohr.points[0].shear);
   QTest::mouseClick(Panel()->Mohr(), Qt::LeftButton, {}, QPoint(int(at.x + 1), int(at.y)));
   EXPECT_EQ(SelectedGridRows(), QList<int>({1}));
   // A P axis on the net: record 7's is alone near the centre.
   Panel()->Figures()->setCurrentIndex(0);
   QApplication::processEvents();
-  const StereonetFrame net = StereonetFrame::Fit(Panel()->Net()->width(), Panel()->Net()->height());
+  const StereonetFrame net = AnalysisNetFrame(*Panel()->ShownNet(), Panel()->Net()->width(), Panel()->Net()->height());
   const PixelPoint p = net.ToPixel(ProjectVector(analysis.faults.faults[6].axes.p, ProjectionKind::EqualArea));
   QTest::mouseClick(Panel()->Net(), Qt::LeftButton, {}, QPoint(int(p.x), int(p.y)));
   EXPECT_EQ(SelectedGridRows(), QList<int>({7}));

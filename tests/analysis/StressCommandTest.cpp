@@ -10,6 +10,7 @@
 
 #include "../stereonet/SvgClasses.h"
 #include "ConverterProcess.h"
+#include "analysis/Density.h"
 #include "analysis/MohrFigure.h"
 #include "analysis/StressAnalysis.h"
 
@@ -131,6 +132,32 @@ TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
 }
 
+// The grids behind the contours, to check and reuse: a row per direction.
+TEST(DensityTable, WritesTheGridOfEveryDataSet) {
+  const ConverterRun run = RunConverter({"--density", "-", Report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = run.out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    rows.push_back(run.out.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "trend,plunge,poles,striae,p_axes,t_axes");
+  EXPECT_EQ(rows.size(), NodesWithin(DensityNodes, ProjectionKind::EqualArea).size() + 1);
+  // The P axes of these normal faults are steep: their densest direction is.
+  double densest = -1e9, plunge = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    double values[6];
+    ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &values[0], &values[1], &values[2], &values[3],
+                          &values[4], &values[5]), 6) << rows[i];
+    if (values[4] > densest) densest = values[4], plunge = values[1];
+  }
+  EXPECT_GT(plunge, 60);
+  EXPECT_GT(densest, 3);
+}
+
 TEST(PlotKinds, DrawWhatTheirNamesSay) {
   ScratchFolder folder;
   struct Kind {
@@ -143,6 +170,11 @@ TEST(PlotKinds, DrawWhatTheirNamesSay) {
       {"pt", "p-axis", "stress-axis"},
       {"stress", "stress-axis", "p-axis"},
       {"mohr", "mohr-circle", "net"},
+      // The analysis figures say what they show; the plain net does not need to.
+      {"pt", "legend", "mohr-label"},
+      {"stress", "legend", "legend-missing"},
+      {"mohr", "mohr-label", "stress-axis"},
+      {"mohr", "legend", "p-axis"},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);

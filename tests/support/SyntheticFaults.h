@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "analysis/ReducedStress.h"
+#include <vector>
 #include "kinematics/SpaceVector.h"
 #include "records/Tdata.h"
 
@@ -87,6 +88,49 @@ inline RecordTable FaultsOf(const PrincipalStress& stress, int count, Random& ra
     Eigen::Vector3d u = shear.normalized();
     if (noiseDegrees > 0) u = Eigen::AngleAxisd(random.Normal() * noiseDegrees * std::numbers::pi / 180, n) * u;
     records.push_back(RecordOf(n, u, static_cast<int>(records.size())));
+  }
+  return records;
+}
+
+// `count` stresses with phi uniform on [0.1, 0.9] whose sigma1 axes lie at
+// least `apart` degrees from each other's (drawn again until they do).
+inline std::vector<PrincipalStress> DistinctStresses(Random& random, int count, double apart) {
+  std::vector<PrincipalStress> stresses;
+  while (static_cast<int>(stresses.size()) < count) {
+    const PrincipalStress candidate = RandomStress(random);
+    const bool farEnough = std::all_of(stresses.begin(), stresses.end(), [&](const PrincipalStress& s) {
+      return AngleBetweenLines(ToSpace(s.axes.col(0)), ToSpace(candidate.axes.col(0))) >= apart;
+    });
+    if (farEnough) stresses.push_back(candidate);
+  }
+  return stresses;
+}
+
+// Faults of several tectonic phases: `countEach` from each stress with
+// noise as FaultsOf, in turn, then a share `randomShare` of their total
+// more with random planes and random slips within them. `phases` gets each
+// record's stress (element 0 unused), -1 for the random ones.
+inline RecordTable PhasesOf(const std::vector<PrincipalStress>& stresses, int countEach, Random& random,
+                            double noiseDegrees, double randomShare, std::vector<int>& phases) {
+  RecordTable records(1);
+  phases.assign(1, -1);
+  for (std::size_t s = 0; s < stresses.size(); ++s) {
+    const RecordTable one = FaultsOf(stresses[s], countEach, random, noiseDegrees);
+    for (int i = 1; i <= countEach; ++i) {
+      Tdata record = one[static_cast<std::size_t>(i)];
+      record.LineIndex = static_cast<int>(records.size());
+      records.push_back(record);
+      phases.push_back(static_cast<int>(s));
+    }
+  }
+  const auto extra = static_cast<int>(std::lround(randomShare * countEach * static_cast<double>(stresses.size())));
+  for (int i = 0; i < extra; ++i) {
+    Eigen::Vector3d n = random.Direction();
+    if (n.z() < 0) n = -n;
+    if (n.z() > 0.999) continue;
+    const Eigen::Vector3d u = n.cross(random.Direction()).normalized();
+    records.push_back(RecordOf(n, u, static_cast<int>(records.size())));
+    phases.push_back(-1);
   }
   return records;
 }
