@@ -228,6 +228,12 @@ std::vector<DensityNode> NodesWithin(int nodes, ProjectionKind projection) {
   return within;
 }
 
+std::vector<PlotPath> ContourPaths(const DensityGrid& grid, double level) {
+  if (grid.nodes < 2) return {};
+  ContourTracer tracer(grid, level);
+  return tracer.Paths();
+}
+
 std::vector<ContourLevel> DensityContours(const DensityGrid& grid, int interval) {
   std::vector<ContourLevel> levels;
   if (grid.nodes < 2 || !(grid.maximum >= 1) || interval < 1) return levels;

@@ -79,6 +79,9 @@ std::vector<ContourLevel> DensityContours(const DensityGrid& grid);
 // drawn together share the interval of the largest of their maxima.
 int ContourInterval(double maximum);
 
+// The contour line of any grid of values at `level`, clipped to the primitive.
+std::vector<PlotPath> ContourPaths(const DensityGrid& grid, double level);
+
 // Contour lines every `interval` sigma, from `interval` up to the maximum.
 std::vector<ContourLevel> DensityContours(const DensityGrid& grid, int interval);
 

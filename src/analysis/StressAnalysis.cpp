@@ -2,6 +2,45 @@
 
 namespace kelvane {
 
+std::vector<int> StatesAnalysis::Unassigned() const {
+  std::vector<int> outliers;
+  for (std::size_t i = 0; i < assignment.size(); ++i)
+    if (assignment[i] < 0) outliers.push_back(static_cast<int>(i));
+  return outliers;
+}
+
+namespace {
+
+std::optional<StatesAnalysis> Separated(std::span<const FaultSlip> slips, const StateRequest& request, int threads) {
+  const auto separation = SeparateStates(slips, request, {}, nullptr, threads);
+  if (!separation) return std::nullopt;
+  StatesAnalysis states;
+  states.request = request;
+  states.assignment = separation->assignment;
+  states.misfits = separation->misfits;
+  states.costs = separation->costs;
+  for (std::size_t s = 0; s < separation->states.size(); ++s) {
+    StateResult state;
+    state.faults = separation->FaultsOf(static_cast<int>(s));
+    std::vector<FaultSlip> own;
+    for (const int i : state.faults) own.push_back(slips[static_cast<std::size_t>(i)]);
+    state.solution = SolutionOf(InversionMethod::BestFit, separation->states[s], own);
+    states.states.push_back(std::move(state));
+  }
+  return states;
+}
+
+// The separation's states as the separation handles them.
+StateSeparation SeparationOf(const StatesAnalysis& states) {
+  StateSeparation separation;
+  for (const StateResult& state : states.states) separation.states.push_back(StressOf(state.solution));
+  separation.assignment = states.assignment;
+  separation.misfits = states.misfits;
+  return separation;
+}
+
+}  // namespace
+
 std::vector<FaultSlip> SlipsOf(const FaultSet& set) {
   std::vector<FaultSlip> slips;
   slips.reserve(set.faults.size());
@@ -25,9 +64,23 @@ StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const S
     return analysis;
   }
   analysis.mohr = MohrOf(*analysis.solution, slips);
+  if (request.states) {
+    analysis.states = Separated(slips, *request.states, threads);
+    if (!analysis.states) analysis.statesProblem = "no stress state keeps 4 faults";
+  }
   if (request.resamples > 0) {
+    // Both bootstraps report as one: B resamples of the stress, then B of the states.
+    const int total = request.resamples * (analysis.states ? 2 : 1);
+    auto part = [&](int before) -> BootstrapProgress {
+      if (!progress) return {};
+      return [&progress, before, total](int done, int) { progress(before + done, total); };
+    };
     analysis.confidence =
-        BootstrapStress(slips, *analysis.solution, request.resamples, request.seed, threads, cancelled, progress);
+        BootstrapStress(slips, *analysis.solution, request.resamples, request.seed, threads, cancelled, part(0));
+    if (analysis.states && !(cancelled && cancelled->load()))
+      analysis.states->confidence = BootstrapStates(slips, SeparationOf(*analysis.states), request.states->outlierLimit,
+                                                    request.resamples, request.seed, threads, cancelled,
+                                                    part(request.resamples));
     analysis.cancelled = cancelled && cancelled->load();
   }
   return analysis;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/Bootstrap.h"
+#include "analysis/StateBootstrap.h"
 #include "analysis/FaultSet.h"
 #include "analysis/MohrDiagram.h"
 
@@ -16,6 +17,24 @@ struct StressRequest {
   InversionMethod method = InversionMethod::BestFit;
   int resamples = 0;  // bootstrap resamples; 0 for none
   std::uint64_t seed = 1;
+  std::optional<StateRequest> states;  // separate several stresses as well
+};
+
+// One stress state of a separation: its best fit over its own faults.
+struct StateResult {
+  std::vector<int> faults;  // indices into the fault set, ascending
+  StressSolution solution;  // misfits in the order of `faults`
+};
+
+// The faults separated into stress states and outliers (StressStates.h).
+struct StatesAnalysis {
+  StateRequest request;
+  std::vector<StateResult> states;
+  std::vector<int> assignment;  // per fault of the set: its state, or -1
+  std::vector<double> misfits;  // per fault: to its state, or to the nearest for an outlier, degrees
+  std::vector<double> costs;    // the least cost with 1, 2, ... states, degrees squared
+  std::optional<StateConfidence> confidence;  // after a bootstrap
+  std::vector<int> Unassigned() const;        // the outliers' indices
 };
 
 // Why there is no stress where faults enough take part.
@@ -29,6 +48,10 @@ struct StressAnalysis {
   std::optional<StressSolution> solution;
   std::optional<StressConfidence> confidence;  // after a bootstrap
   MohrData mohr;                               // empty without a solution
+  // When several stresses were asked for: the separation, or nothing with
+  // `statesProblem` saying why.
+  std::optional<StatesAnalysis> states;
+  std::string statesProblem;
   bool cancelled = false;                      // the bootstrap was cancelled
   // Why there is no solution ("" when there is one).
   std::string problem;

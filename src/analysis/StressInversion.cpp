@@ -8,9 +8,8 @@
 #include "analysis/LinearInversion.h"
 
 namespace kelvane {
-namespace {
 
-StressSolution Solution(InversionMethod method, const PrincipalStress& stress, std::span<const FaultSlip> faults) {
+StressSolution SolutionOf(InversionMethod method, const PrincipalStress& stress, std::span<const FaultSlip> faults) {
   StressSolution solution;
   solution.method = method;
   for (int k = 0; k < 3; ++k) {
@@ -27,8 +26,6 @@ StressSolution Solution(InversionMethod method, const PrincipalStress& stress, s
   solution.determined = DeterminacyOf(stress, {faults, {}});
   return solution;
 }
-
-}  // namespace
 
 std::string_view MethodName(InversionMethod method) {
   return method == InversionMethod::Linear ? "linear" : "best-fit";
@@ -59,11 +56,11 @@ std::optional<StressSolution> InvertStress(std::span<const FaultSlip> faults, In
   if (method == InversionMethod::Linear) {
     const auto tensor = LinearStressTensor(faults);
     if (!tensor) return std::nullopt;
-    return Solution(method, PrincipalStressOf(*tensor), faults);
+    return SolutionOf(method, PrincipalStressOf(*tensor), faults);
   }
   const auto stress = BestFitStress(faults);
   if (!stress) return std::nullopt;
-  return Solution(method, *stress, faults);
+  return SolutionOf(method, *stress, faults);
 }
 
 std::optional<PrincipalStress> InvertResample(const StressSolution& full, std::span<const FaultSlip> faults,

@@ -42,6 +42,9 @@ struct StressSolution {
 // those that fit equally well, and `determined` says what is fixed.
 std::optional<StressSolution> InvertStress(std::span<const FaultSlip> faults, InversionMethod method);
 
+// The solution that `stress` gives the faults: its axes, misfits and what they determine.
+StressSolution SolutionOf(InversionMethod method, const PrincipalStress& stress, std::span<const FaultSlip> faults);
+
 // The stress of the solution as the inversions handle it.
 PrincipalStress StressOf(const StressSolution& solution);
 

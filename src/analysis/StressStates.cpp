@@ -44,13 +44,6 @@ std::vector<Gain> Gains(std::span<const FaultSlip> faults, const std::vector<dou
   return gains;
 }
 
-double AxisDistance(const PrincipalStress& a, const PrincipalStress& b) {
-  double worst = 0;
-  for (int k = 0; k < 3; k += 2)  // sigma1 and sigma3 fix the tensor's orientation
-    worst = std::max(worst, AngleBetweenLines(ToSpace(a.axes.col(k)), ToSpace(b.axes.col(k))));
-  return worst;
-}
-
 // Greedy starts: for each forced first tensor, the states added one after
 // another, each lowering the capped proxy cost most. starts[f][s] is the
 // (s+1)-th state of the start whose first state is the f-th choice.
@@ -63,7 +56,7 @@ std::vector<std::vector<PrincipalStress>> GreedyStarts(std::span<const FaultSlip
   std::sort(first.begin(), first.end(), [](const Gain& a, const Gain& b) { return a.gain > b.gain; });
   std::vector<PrincipalStress> firsts;
   for (const Gain& g : first) {
-    if (std::all_of(firsts.begin(), firsts.end(), [&](const PrincipalStress& s) { return AxisDistance(s, g.stress) > 20; }))
+    if (std::all_of(firsts.begin(), firsts.end(), [&](const PrincipalStress& s) { return StateDistance(s, g.stress) > 20; }))
       firsts.push_back(g.stress);
     if (static_cast<int>(firsts.size()) == StartsPerCount) break;
   }
@@ -124,6 +117,13 @@ std::optional<StateSeparation> Alternate(std::span<const FaultSlip> faults, std:
 }
 
 }  // namespace
+
+double StateDistance(const PrincipalStress& a, const PrincipalStress& b) {
+  double worst = 0;
+  for (int k = 0; k < 3; k += 2)  // sigma1 and sigma3 fix the tensor's orientation
+    worst = std::max(worst, AngleBetweenLines(ToSpace(a.axes.col(k)), ToSpace(b.axes.col(k))));
+  return worst;
+}
 
 double StatePenalty(const StateSeparation& separation, double outlierLimit) {
   double squares = 0;

@@ -68,6 +68,10 @@ std::optional<StateSeparation> SeparateStates(std::span<const FaultSlip> faults,
                                               const std::vector<PrincipalStress>& extraStarts = {},
                                               const LatticeSize* lattice = nullptr, int threads = 0);
 
+// The larger of the angles between two stresses' sigma1 axes and sigma3
+// axes, degrees: how far apart two states are.
+double StateDistance(const PrincipalStress& a, const PrincipalStress& b);
+
 // What a further state must lower the cost of `separation` by to be kept.
 double StatePenalty(const StateSeparation& separation, double outlierLimit);
 

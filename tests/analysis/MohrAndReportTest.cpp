@@ -42,7 +42,7 @@ TEST(Mohr, HasTheCheckedValuesOfAPlaneAt45DegreesFromSigma1) {
 StressAnalysis DixieValley(int resamples) {
   FaultDocument document;
   EXPECT_TRUE(document.Load(ANALYSIS_DATA "/report/input.txt", Options{}).Loaded());
-  return AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, resamples, 5}, 2);
+  return AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, resamples, 5, {}}, 2);
 }
 
 std::string Golden(const char* name) {

@@ -280,7 +280,7 @@ TEST(StressInversion, LinearMatchesTheDixieValleyReference) {
   FaultDocument document;
   ASSERT_TRUE(document.Load(ANALYSIS_DATA "/dixie-valley.txt", Options{}).Loaded());
   const StressAnalysis analysis =
-      AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, 0, 1});
+      AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, 0, 1, {}});
   ASSERT_EQ(analysis.faults.faults.size(), 9u);
   ASSERT_TRUE(analysis.solution.has_value());
   const TrendPlunge expected[] = {{118.05, 72.98}, {238.42, 8.79}, {330.70, 14.45}};
