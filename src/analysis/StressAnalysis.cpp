@@ -1,5 +1,7 @@
 #include "analysis/StressAnalysis.h"
 
+#include "analysis/RightDihedra.h"
+
 namespace kelvane {
 
 std::vector<int> StatesAnalysis::Unassigned() const {
@@ -41,6 +43,24 @@ StateSeparation SeparationOf(const StatesAnalysis& states) {
 
 }  // namespace
 
+StressMeasures SolutionMeasures(const StressAnalysis& analysis) {
+  const StressSolution& s = *analysis.solution;
+  if (!analysis.confidence) return MeasuresOf(s.axes, s.phi, {}, {});
+  return MeasuresOf(s.axes, s.phi, analysis.confidence->axes, analysis.confidence->phis);
+}
+
+StressMeasures StateMeasures(const StatesAnalysis& states, std::size_t state) {
+  const StressSolution& s = states.states[state].solution;
+  std::vector<std::array<SpaceVector, 3>> axes;
+  std::vector<double> phis;
+  if (states.confidence)
+    for (const PrincipalStress& p : states.confidence->states[state].resampled) {
+      axes.push_back({ToSpace(p.axes.col(0)), ToSpace(p.axes.col(1)), ToSpace(p.axes.col(2))});
+      phis.push_back(p.phi);
+    }
+  return MeasuresOf(s.axes, s.phi, axes, phis);
+}
+
 std::vector<FaultSlip> SlipsOf(const FaultSet& set) {
   std::vector<FaultSlip> slips;
   slips.reserve(set.faults.size());
@@ -54,6 +74,10 @@ StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const S
   analysis.request = request;
   analysis.faults = CollectFaults(records, faultCount);
   const std::vector<FaultSlip> slips = SlipsOf(analysis.faults);
+  if (!slips.empty()) {
+    const RightDihedra dihedra = RightDihedraOf(slips, ProjectionKind::EqualArea);
+    analysis.dihedra = std::array<SpaceVector, 2>{dihedra.sigma1, dihedra.sigma3};
+  }
   analysis.solution = InvertStress(slips, request.method);
   if (analysis.solution && analysis.solution->determined.Nothing()) analysis.solution.reset();
   if (!analysis.solution) {

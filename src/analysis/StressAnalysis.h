@@ -8,6 +8,7 @@
 
 #include "analysis/Bootstrap.h"
 #include "analysis/StateBootstrap.h"
+#include "analysis/StressRegime.h"
 #include "analysis/FaultSet.h"
 #include "analysis/MohrDiagram.h"
 
@@ -48,6 +49,9 @@ struct StressAnalysis {
   std::optional<StressSolution> solution;
   std::optional<StressConfidence> confidence;  // after a bootstrap
   MohrData mohr;                               // empty without a solution
+  // The right dihedra's estimates of sigma1 and sigma3 (RightDihedra.h, on
+  // the equal-area grid); nothing without faults.
+  std::optional<std::array<SpaceVector, 2>> dihedra;
   // When several stresses were asked for: the separation, or nothing with
   // `statesProblem` saying why.
   std::optional<StatesAnalysis> states;
@@ -61,6 +65,11 @@ struct StressAnalysis {
 StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const StressRequest& request,
                              int threads = 0, const std::atomic<bool>* cancelled = nullptr,
                              const BootstrapProgress& progress = {});
+
+// Regime, R' and SHmax of the whole set's solution (with the interval
+// after a bootstrap), and of each state.
+StressMeasures SolutionMeasures(const StressAnalysis& analysis);
+StressMeasures StateMeasures(const StatesAnalysis& states, std::size_t state);
 
 // The faults' slips in the order of the fault set.
 std::vector<FaultSlip> SlipsOf(const FaultSet& set);

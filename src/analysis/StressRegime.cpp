@@ -90,4 +90,18 @@ std::optional<ShmaxInterval> ShmaxIntervalOf(double azimuth, std::span<const dou
   return interval;
 }
 
+StressMeasures MeasuresOf(const std::array<SpaceVector, 3>& axes, double phi,
+                          std::span<const std::array<SpaceVector, 3>> resampledAxes,
+                          std::span<const double> resampledPhis) {
+  StressMeasures measures;
+  measures.regime = RegimeOf(axes);
+  measures.rPrime = RPrimeOf(axes, phi);
+  measures.shmax = ShmaxAzimuth(axes, phi);
+  std::vector<double> azimuths;
+  for (std::size_t j = 0; j < resampledAxes.size() && j < resampledPhis.size(); ++j)
+    azimuths.push_back(ShmaxAzimuth(resampledAxes[j], resampledPhis[j]));
+  measures.interval = ShmaxIntervalOf(measures.shmax, azimuths);
+  return measures;
+}
+
 }  // namespace kelvane

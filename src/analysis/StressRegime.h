@@ -56,4 +56,15 @@ std::optional<ShmaxInterval> ShmaxIntervalOf(double azimuth, std::span<const dou
 // 'A' to 'E' for a half-width in degrees.
 char ShmaxQuality(double halfWidth);
 
+// All of them for one stress; the interval only with resampled stresses.
+struct StressMeasures {
+  Regime regime = Regime::Unknown;
+  double rPrime = 0;
+  double shmax = 0;
+  std::optional<ShmaxInterval> interval;
+};
+StressMeasures MeasuresOf(const std::array<SpaceVector, 3>& axes, double phi,
+                          std::span<const std::array<SpaceVector, 3>> resampledAxes,
+                          std::span<const double> resampledPhis);
+
 }  // namespace kelvane

@@ -55,12 +55,57 @@ std::string Capitalised(std::string text) {
 }
 
 // "200 resamples" or "198 of 200 resamples kept (2 dropped: fewer than 4 distinct faults drawn)".
-std::string ResamplesText(const StressConfidence& c) {
+template <typename Confidence>
+std::string ResamplesText(const Confidence& c) {
   if (c.dropped.empty()) return std::to_string(c.resamples) + " resamples";
   std::string text = std::to_string(c.resamples) + " of " + std::to_string(c.requested) + " resamples kept (";
   for (std::size_t i = 0; i < c.dropped.size(); ++i)
     text += (i ? "; " : "") + std::to_string(c.dropped[i].count) + " dropped: " + c.dropped[i].reason;
   return text + ")";
+}
+
+// "028.35" style azimuths are written as plain numbers; the interval's ends may pass 0 or 180.
+std::string ShmaxJson(const StressMeasures& m) {
+  std::string out = "{\"azimuth\": " + Angle(m.shmax);
+  out += ", \"low\": " + (m.interval ? Angle(m.interval->low) : std::string("null"));
+  out += ", \"high\": " + (m.interval ? Angle(m.interval->high) : std::string("null")) + "}";
+  return out;
+}
+
+std::string QualityJson(const StressMeasures& m) {
+  return m.interval ? std::string("\"") + m.interval->quality + "\"" : std::string("null");
+}
+
+// regime, r_prime, shmax and quality as JSON members, each after ",\n" + indent.
+std::string MeasuresJson(const StressMeasures& m, const std::string& indent) {
+  return ",\n" + indent + "\"regime\": \"" + std::string(RegimeName(m.regime)) + "\",\n" + indent +
+         "\"r_prime\": " + FixedText(m.rPrime, 4) + ",\n" + indent + "\"shmax\": " + ShmaxJson(m) + ",\n" + indent +
+         "\"quality\": " + QualityJson(m);
+}
+
+// "Regime NF, R' 0.2164, SHmax 28.35 (95 %: 20.10 to 35.22, quality B)".
+std::string MeasuresText(const StressMeasures& m) {
+  std::string out = "regime " + std::string(RegimeName(m.regime)) + ", R' " + FixedText(m.rPrime, 4) + ", SHmax " +
+                    Angle(m.shmax);
+  if (m.interval)
+    out += " (95 %: " + Angle(m.interval->low) + " to " + Angle(m.interval->high) + ", quality " + m.interval->quality + ")";
+  return out;
+}
+
+// The same for the panel, in Greek and with the prime.
+std::string MeasuresSummary(const StressMeasures& m) {
+  std::string out = "Regime " + std::string(RegimeName(m.regime)) + ", R\u2032 " + FixedText(m.rPrime, 2) +
+                    ", SHmax " + FixedText(m.shmax, 0) + "\u00B0";
+  if (m.interval)
+    out += " (" + FixedText(m.interval->low, 0) + "\u2013" + FixedText(m.interval->high, 0) + "\u00B0, " +
+           m.interval->quality + ")";
+  return out;
+}
+
+std::string StatesHowText(const StatesAnalysis& states) {
+  return std::to_string(states.states.size()) + (states.states.size() == 1 ? " state" : " states") +
+         (states.request.states == 0 ? ", chosen from 1 to 4 by the cost with a penalty per state" : ", as asked") +
+         "; outlier limit " + Angle(states.request.outlierLimit);
 }
 
 }  // namespace
@@ -89,6 +134,9 @@ std::string StressReportText(const StressAnalysis& a) {
   out += "mean misfit " + Angle(s.meanMisfit) + "\n";
   out += "RMS misfit  " + Angle(s.rmsMisfit) + "\n";
   if (!s.determined.All()) out += Capitalised(UndeterminedText(s.determined, {"sigma1", "sigma2", "sigma3", "phi"})) + ".\n";
+  out += Capitalised(MeasuresText(SolutionMeasures(a))) + "\n";
+  if (a.dihedra)
+    out += "Right dihedra: sigma1 " + LineText((*a.dihedra)[0]) + ", sigma3 " + LineText((*a.dihedra)[1]) + "\n";
   if (a.confidence) {
     const StressConfidence& c = *a.confidence;
     out += "\nBootstrap: " + ResamplesText(c) + ", seed " + std::to_string(c.seed) + "\n";
@@ -98,12 +146,44 @@ std::string StressReportText(const StressAnalysis& a) {
   } else if (a.cancelled) {
     out += "\nBootstrap cancelled.\n";
   }
-  out += "\n  line  record  misfit         P              T       normal   shear\n";
+  if (a.states) {
+    const StatesAnalysis& st = *a.states;
+    out += "\nStress states: " + StatesHowText(st) + "\n";
+    for (std::size_t k = 0; k < st.states.size(); ++k) {
+      const StressSolution& ss = st.states[k].solution;
+      out += "State " + std::to_string(k + 1) + ": " + std::to_string(st.states[k].faults.size()) + " faults";
+      for (int x = 0; x < 3; ++x) out += std::string(", ") + AxisNames[x] + " " + LineText(ss.axes[x]);
+      out += ", phi " + FixedText(ss.phi, 4) + ", mean misfit " + Angle(ss.meanMisfit) + "\n  " +
+             MeasuresText(StateMeasures(st, k)) + "\n";
+      if (st.confidence) {
+        const auto& c = st.confidence->states[k];
+        out += "  95 % confidence angles: sigma1 " + Angle(c.axisAngles[0]) + ", sigma2 " + Angle(c.axisAngles[1]) +
+               ", sigma3 " + Angle(c.axisAngles[2]) + "; phi " + FixedText(c.phiLow, 4) + " to " +
+               FixedText(c.phiHigh, 4) + "\n";
+      }
+    }
+    const std::vector<int> outliers = st.Unassigned();
+    out += "Unassigned (" + std::to_string(outliers.size()) + "):";
+    for (const int i : outliers) out += " line " + std::to_string(a.faults.faults[static_cast<std::size_t>(i)].line);
+    out += "\n";
+    if (st.confidence) out += "States bootstrap: " + ResamplesText(*st.confidence) + "\n";
+  } else if (a.request.states) {
+    out += "\nStress states: none (" + a.statesProblem + ")\n";
+  }
+  out += "\n  line  record  misfit         P              T       normal   shear";
+  if (a.states) out += "  state  confidence";
+  out += "\n";
   for (std::size_t i = 0; i < a.faults.faults.size(); ++i) {
     const AnalysedFault& f = a.faults.faults[i];
     out += Padded(std::to_string(f.line), 6) + Padded(std::to_string(f.recordNumber), 8) +
            Padded(Angle(s.misfits[i]), 8) + Padded(LineText(f.axes.p), 15) + Padded(LineText(f.axes.t), 15) +
-           Padded(FixedText(a.mohr.points[i].normal, 4), 9) + Padded(FixedText(a.mohr.points[i].shear, 4), 8) + "\n";
+           Padded(FixedText(a.mohr.points[i].normal, 4), 9) + Padded(FixedText(a.mohr.points[i].shear, 4), 8);
+    if (a.states) {
+      const int state = a.states->assignment[i];
+      out += Padded(state >= 0 ? std::to_string(state + 1) : "-", 7);
+      out += Padded(a.states->confidence ? FixedText(a.states->confidence->assignment[i], 2) : "", 12);
+    }
+    out += "\n";
   }
   return out;
 }
@@ -135,7 +215,17 @@ std::string StressSummary(const StressAnalysis& a) {
   if (a.confidence) out += "\nBootstrap: " + ResamplesText(*a.confidence);
   if (!s.determined.All())
     out += "\n" + Capitalised(UndeterminedText(s.determined, {"\u03C31", "\u03C32", "\u03C33", "\u03A6"}));
-  return out + "\nMisfit: mean " + FixedText(s.meanMisfit, 1) + "\u00B0, RMS " + FixedText(s.rmsMisfit, 1) + "\u00B0";
+  out += "\nMisfit: mean " + FixedText(s.meanMisfit, 1) + "\u00B0, RMS " + FixedText(s.rmsMisfit, 1) + "\u00B0";
+  out += "\n" + MeasuresSummary(SolutionMeasures(a));
+  if (a.states) {
+    const StatesAnalysis& st = *a.states;
+    out += "\nStress states: " + std::to_string(st.states.size()) + ", unassigned " +
+           std::to_string(st.Unassigned().size());
+    for (std::size_t k = 0; k < st.states.size(); ++k) out += "\n" + StateSummary(a, k);
+  } else if (a.request.states) {
+    out += "\nStress states: none (" + a.statesProblem + ")";
+  }
+  return out;
 }
 
 std::string StressReportJson(const StressAnalysis& a) {
@@ -166,6 +256,7 @@ std::string StressReportJson(const StressAnalysis& a) {
       if (!fixed[static_cast<std::size_t>(k)]) out += std::string(first ? "" : ", ") + "\"" + names[k] + "\"", first = false;
   }
   out += "]";
+  out += MeasuresJson(SolutionMeasures(a), "  ");
   out += ",\n  \"faults\": [";
   for (std::size_t i = 0; i < a.faults.faults.size(); ++i) {
     const AnalysedFault& f = a.faults.faults[i];
@@ -187,7 +278,61 @@ std::string StressReportJson(const StressAnalysis& a) {
     for (int k = 0; k < 3; ++k) out += ", \"" + std::string(AxisNames[k]) + "\": " + Angle(c.axisAngles[k]);
     out += ", \"phi\": [" + FixedText(c.phiLow, 4) + ", " + FixedText(c.phiHigh, 4) + "]}";
   }
+  if (a.dihedra)
+    out += ",\n  \"dihedra\": {\"sigma1\": " + LineJson((*a.dihedra)[0]) + ", \"sigma3\": " + LineJson((*a.dihedra)[1]) + "}";
+  if (a.states) {
+    const StatesAnalysis& st = *a.states;
+    out += ",\n  \"states\": [";
+    for (std::size_t k = 0; k < st.states.size(); ++k) {
+      const StressSolution& ss = st.states[k].solution;
+      out += std::string(k ? "," : "") + "\n    {";
+      for (int x = 0; x < 3; ++x) out += std::string(x ? ", " : "") + "\"" + AxisNames[x] + "\": " + LineJson(ss.axes[x]);
+      out += ",\n     \"phi\": " + FixedText(ss.phi, 4) + ", \"mean_misfit\": " + Angle(ss.meanMisfit);
+      out += MeasuresJson(StateMeasures(st, k), "     ");
+      if (st.confidence) {
+        const auto& c = st.confidence->states[k];
+        out += ",\n     \"confidence\": {";
+        for (int x = 0; x < 3; ++x) out += std::string(x ? ", " : "") + "\"" + AxisNames[x] + "\": " + Angle(c.axisAngles[x]);
+        out += ", \"phi\": [" + FixedText(c.phiLow, 4) + ", " + FixedText(c.phiHigh, 4) + "]}";
+      }
+      out += ",\n     \"faults\": [";
+      for (std::size_t j = 0; j < st.states[k].faults.size(); ++j) {
+        const auto i = static_cast<std::size_t>(st.states[k].faults[j]);
+        out += std::string(j ? ", " : "") + "{\"line\": " + std::to_string(a.faults.faults[i].line) +
+               ", \"misfit\": " + Angle(ss.misfits[j]) + ", \"confidence\": " +
+               (st.confidence ? FixedText(st.confidence->assignment[i], 4) : std::string("null")) + "}";
+      }
+      out += "]}";
+    }
+    out += "\n  ]";
+    out += ",\n  \"unassigned\": [";
+    const std::vector<int> outliers = st.Unassigned();
+    for (std::size_t j = 0; j < outliers.size(); ++j)
+      out += std::string(j ? ", " : "") + std::to_string(a.faults.faults[static_cast<std::size_t>(outliers[j])].line);
+    out += "]";
+    out += ",\n  \"states_outlier_limit\": " + Angle(st.request.outlierLimit);
+    if (st.confidence)
+      out += ",\n  \"states_confidence\": {\"resamples\": " + std::to_string(st.confidence->resamples) +
+             ", \"requested\": " + std::to_string(st.confidence->requested) + "}";
+  } else if (a.request.states) {
+    out += ",\n  \"states\": [],\n  \"unassigned\": [],\n  \"states_problem\": " + Quoted(a.statesProblem);
+  }
   return out + "\n}\n";
+}
+
+std::string StateSummary(const StressAnalysis& a, std::size_t k) {
+  const StatesAnalysis& st = *a.states;
+  const StressSolution& ss = st.states[k].solution;
+  const char* names[] = {"\u03C31", "\u03C32", "\u03C33"};
+  std::string out = "State " + std::to_string(k + 1) + ": " + std::to_string(st.states[k].faults.size()) + " faults";
+  for (int x = 0; x < 3; ++x) {
+    const TrendPlunge line = LineOf(ss.axes[x]);
+    out += std::string(", ") + names[x] + " " + FixedText(line.trend, 0) + "/" + FixedText(line.plunge, 0);
+    if (st.confidence) out += " \u00B1" + FixedText(st.confidence->states[k].axisAngles[static_cast<std::size_t>(x)], 0) + "\u00B0";
+  }
+  out += ", \u03A6 " + FixedText(ss.phi, 2) + ", mean misfit " + FixedText(ss.meanMisfit, 1) + "\u00B0; " +
+         MeasuresSummary(StateMeasures(st, k));
+  return out;
 }
 
 std::string StressReportFor(const std::string& fileName, const StressAnalysis& analysis) {

@@ -3,13 +3,21 @@
 // Numbers always with a full stop: angles in degrees with two decimals, phi
 // and the Mohr stresses with four.
 //
-// JSON: {"method", "used", "left_out" (a count), "left_out_records" (each
-// "line", "record", "reason"), "sigma1", "sigma2", "sigma3" (each "trend",
-// "plunge"), "phi", "mean_misfit", "faults" (each "line", "record",
-// "misfit", "p", "t" (trend and plunge), "normal_stress", "shear_stress"),
-// and after a bootstrap "confidence" ("resamples", "seed", "sigma1",
-// "sigma2", "sigma3": each axis's 95 % angle, "phi": [low, high])}.
-// Without a solution "sigma1" ... "faults" are left out and "problem" says why.
+// JSON: {"method", "criterion", "used", "left_out" (a count),
+// "left_out_records" (each "line", "record", "reason"), "sigma1", "sigma2",
+// "sigma3" (each "trend", "plunge"), "phi", "r", "mean_misfit",
+// "rms_misfit", "undetermined", "regime", "r_prime", "shmax" ("azimuth",
+// "low", "high"), "quality", "faults" (each "line", "record", "misfit",
+// "p", "t" (trend and plunge), "normal_stress", "shear_stress"), after a
+// bootstrap "confidence" ("resamples", "requested", "dropped", "seed",
+// "sigma1", "sigma2", "sigma3": each axis's 95 % angle, "phi": [low,
+// high]), "dihedra" ("sigma1", "sigma3"), and when several stresses were
+// asked for "states" (each "sigma1", "sigma2", "sigma3", "phi",
+// "mean_misfit", "regime", "r_prime", "shmax", "quality", after a
+// bootstrap "confidence", and "faults", each "line", "misfit",
+// "confidence"), "unassigned" (lines), "states_outlier_limit" and after a
+// bootstrap "states_confidence"}. Without a solution "sigma1" ... "faults"
+// are left out and "problem" says why.
 
 #include <string>
 
@@ -28,6 +36,9 @@ std::string StressReportFor(const std::string& fileName, const StressAnalysis& a
 // by line and reason), the method, the axes, phi with its interval and the
 // mean misfit, or why there is no stress.
 std::string StressSummary(const StressAnalysis& analysis);
+
+// One line for state k of the analysis's states, as the summary gives it.
+std::string StateSummary(const StressAnalysis& analysis, std::size_t k);
 
 // Fixed-point text with `decimals` decimals and a full stop.
 std::string FixedText(double value, int decimals);
