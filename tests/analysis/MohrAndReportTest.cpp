@@ -98,7 +98,8 @@ TEST(StressSummary, NamesTheLeftOutLinesAxesPhiAndMisfit) {
             "\u03A6 0.216 (95 %: " + FixedText(analysis.confidence->phiLow, 3) + " to " +
                 FixedText(analysis.confidence->phiHigh, 3) + "), R = 1 \u2212 \u03A6 = 0.784\n"
             "Bootstrap: 49 of 50 resamples kept (1 dropped: fewer than 4 distinct faults drawn)\n"
-            "Misfit: mean 3.4\u00B0, RMS 4.6\u00B0");
+            "Misfit: mean 3.4\u00B0, RMS 4.6\u00B0\n"
+            "Regime NF, R\u2032 0.22, SHmax 70\u00B0 (45\u201383\u00B0, B)");
   RecordTable records(7);
   for (int i = 1; i <= 6; ++i) records[static_cast<std::size_t>(i)].LineIndex = i;
   EXPECT_EQ(StressSummary(AnalyseStress(records, 6, {})),
