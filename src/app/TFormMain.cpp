@@ -532,8 +532,12 @@ bool TFormMain::ConfirmUnsavedEdits() {
 bool TFormMain::SaveFieldBookTo(const QString& path) {
   const QString text = FieldBookText();
   std::string bytes, error;
-  if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+  if (!book_.BytesFor(text, bytes, error)) {
     dialogs_->ShowError(TextFromBytes(error));
+    return false;
+  }
+  if (!WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+    dialogs_->ShowError(CannotWriteMessage(BytesFromPath(path), error));
     return false;
   }
   live_->Cancel();
@@ -628,7 +632,7 @@ void TFormMain::Save1Click() {
     return;
   std::string error;
   if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(path, error));
 }
 
 void TFormMain::ExportStereonet1Click() {
@@ -636,7 +640,7 @@ void TFormMain::ExportStereonet1Click() {
   if (!chosen) return;
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
 }
 
 void TFormMain::ExportData1Click() {
@@ -651,7 +655,7 @@ void TFormMain::ExportData1Click() {
   std::string error;
   const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
   if (!file || !WriteFileAtomically(path, file->bytes, error)) {
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(path, error));
     return;
   }
   dialogs_->ShowMessage(TextFromBytes(ExportReport(file->counts, FileNameOf(path))));

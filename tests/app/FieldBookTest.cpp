@@ -2,6 +2,8 @@
 // the Problems view, saving the text back byte for byte, the questions
 // that keep edits and field notations from being lost, and recovery.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMimeData>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "app/ByteText.h"
 #include "app/HeaderPanel.h"
 #include "app/ProblemModel.h"
 #include "app/ProblemsDock.h"
@@ -188,6 +191,16 @@ TEST_F(FieldBookTest, RecoveryAfterACrash) {
   window->LoadFile(path);
   Type("NS60E R30N N # typed before the crash\n");
   window.reset();  // ends without closing, as a crash does
+  // The copy is the user's alone, as the field book may be.
+  const auto mode = [](const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(BytesFromPath(path).c_str(), &status), 0) << path.toStdString();
+    return status.st_mode;
+  };
+  EXPECT_EQ(mode(RecoveryFolder()), S_IFDIR | 0700u);
+  const QStringList copies = QDir(RecoveryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(mode(RecoveryFolder() + "/" + copies[0]), S_IFREG | 0600u);
 
   auto fake = std::make_unique<FakeDialogs>();
   FakeDialogs* next = fake.get();

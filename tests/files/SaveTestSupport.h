@@ -1,9 +1,11 @@
 #pragma once
 // What the save tests share: a folder's state entry by entry, and a save run
-// in a child process as an ordinary user or as root.
+// in a child process as an ordinary user or as root, which the test can
+// follow point by point.
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,13 +31,30 @@ using FolderState = std::map<std::string, EntryState>;
 FolderState StateOf(const std::string& folder);
 EntryState StateOfEntry(const std::string& path);
 
-struct SaveResult {
-  bool written = false;
-  std::string error;
+// What a child process run by RunAs did.
+struct ChildRun {
+  bool exited = false;  // exited normally, with `status`
+  int status = -1;
+  int signal = 0;       // the signal that ended it, when one did
+  std::string result;   // what its work returned
 };
 
-// WriteFileAtomically in a child process with `user` as its user and group id
-// and no supplementary groups (Root keeps root's).
+// Runs `work` in a child process with `user` as its user and group id and
+// no supplementary groups (Root keeps root's), and returns what it returned.
+// Each note the child sends (NoteToTest) reaches `onNote` in the test at
+// once, with the child's process id, so the test can act at that moment.
+ChildRun RunAs(uid_t user, const std::function<std::string()>& work,
+               const std::function<void(pid_t child, const std::string& note)>& onNote = {});
+
+// In a child of RunAs: tells the test `note` (one line).
+void NoteToTest(const std::string& note);
+
+struct SaveResult {
+  bool written = false;
+  std::string reason;  // why it was not, as SaveFailureReason says it
+};
+
+// WriteFileAtomically in a child process run by RunAs.
 SaveResult SaveAs(uid_t user, const std::string& path, const std::string& bytes);
 
 }  // namespace kelvane::testing
