@@ -36,7 +36,7 @@ std::string Made(const std::string& path, uid_t owner, mode_t mode, bool folder)
   } else {
     TemporaryFolder::WriteAt(path, VictimBytes);
   }
-  EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
+  EXPECT_EQ(GiveTo(path.c_str(), owner), 0);
   EXPECT_EQ(::chmod(path.c_str(), mode), 0);
   return path;
 }
@@ -46,6 +46,7 @@ struct WriteCase {
   // Prepares the scratch folder `base` for the saver; returns the private folder.
   std::function<std::string(const std::string& base, uid_t saver)> prepare;
   int error;  // what the write returns
+  bool needsRoot;  // makes another user's folder
   // Checks the base folder after the write.
   std::function<void(const std::string& base)> check;
 };
@@ -58,13 +59,13 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
   };
   const WriteCase cases[] = {
       {"a missing folder and its missing parent",
-       [](const std::string& base, uid_t) { return base + "/share/recovery"; }, 0,
+       [](const std::string& base, uid_t) { return base + "/share/recovery"; }, 0, false,
        [&](const std::string& base) {
          expectCopy(base + "/share/recovery");
          EXPECT_EQ(ModeOf(base + "/share"), S_IFDIR | 0700u);
        }},
       {"a folder open to others is closed",
-       [](const std::string& base, uid_t saver) { return Made(base + "/recovery", saver, 0755, true); }, 0,
+       [](const std::string& base, uid_t saver) { return Made(base + "/recovery", saver, 0755, true); }, 0, false,
        [&](const std::string& base) { expectCopy(base + "/recovery"); }},
       {"a link planted at the copy's name is replaced, not followed",
        [](const std::string& base, uid_t saver) {
@@ -73,7 +74,7 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
          EXPECT_EQ(::symlink("../victim.txt", (folder + "/copy.txt").c_str()), 0);
          return folder;
        },
-       0,
+       0, false,
        [&](const std::string& base) {
          expectCopy(base + "/recovery");
          EXPECT_EQ(TemporaryFolder::Read(base + "/victim.txt"), VictimBytes);
@@ -84,13 +85,13 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
          EXPECT_EQ(::symlink("elsewhere", (base + "/recovery").c_str()), 0);
          return base + "/recovery";
        },
-       ENOTDIR,
+       ENOTDIR, false,
        [](const std::string& base) {
          EXPECT_FALSE(std::filesystem::exists(base + "/elsewhere/copy.txt"));
          EXPECT_EQ(ModeOf(base + "/elsewhere"), S_IFDIR | 0755u);
        }},
       {"another user's folder is refused",
-       [](const std::string& base, uid_t) { return Made(base + "/recovery", OtherUser, 0777, true); }, EACCES,
+       [](const std::string& base, uid_t) { return Made(base + "/recovery", OtherUser, 0777, true); }, EACCES, true,
        [](const std::string& base) {
          EXPECT_FALSE(std::filesystem::exists(base + "/recovery/copy.txt"));
          EXPECT_EQ(ModeOf(base + "/recovery"), S_IFDIR | 0777u);
@@ -102,6 +103,7 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
   for (const uid_t saver : {User, Root}) {
     for (const WriteCase& test : cases) {
       SCOPED_TRACE(std::string(test.name) + (saver == Root ? ", root" : ", ordinary user"));
+      if ((saver == Root || test.needsRoot) && !AsRoot()) continue;  // NeedsRoot
       const std::string base = Made(scratch.PathOf(std::to_string(++number)), saver, 0755, true);
       const std::string folder = test.prepare(base, saver);
       const ChildRun run = RunAs(saver, [&] {
@@ -122,12 +124,12 @@ TEST(PrivateFile, ReadOnlyFromTheUsersOwnFile) {
   const std::string base = Made(scratch.PathOf("base"), User, 0755, true);
   const std::string own = Made(base + "/own", User, 0700, true);
   TemporaryFolder::WriteAt(own + "/copy.txt", Copy);
-  ASSERT_EQ(::chown((own + "/copy.txt").c_str(), User, User), 0);
+  ASSERT_EQ(GiveTo((own + "/copy.txt").c_str(), User), 0);
   const std::string planted = Made(base + "/planted", User, 0700, true);
   Made(base + "/victim.txt", User, 0644, false);
   ASSERT_EQ(::symlink("../victim.txt", (planted + "/copy.txt").c_str()), 0);
   const std::string foreign = Made(base + "/foreign", User, 0700, true);
-  Made(foreign + "/copy.txt", OtherUser, 0644, false);
+  if (AsRoot()) Made(foreign + "/copy.txt", OtherUser, 0644, false);
   ASSERT_EQ(::symlink("own", (base + "/linked").c_str()), 0);
   const struct {
     std::string folder;

@@ -40,7 +40,7 @@ const std::string NewBytes = "new\r\n";
 // Makes a regular file with `bytes`, owned by `owner` (user and group) with `mode`.
 std::string MakeFile(const std::string& path, uid_t owner, mode_t mode, const std::string& bytes = OldBytes) {
   TemporaryFolder::WriteAt(path, bytes);
-  EXPECT_EQ(::chown(path.c_str(), owner, owner), 0) << std::strerror(errno);
+  EXPECT_EQ(GiveTo(path.c_str(), owner), 0) << std::strerror(errno);
   EXPECT_EQ(::chmod(path.c_str(), mode), 0) << std::strerror(errno);
   return path;
 }
@@ -126,6 +126,7 @@ class SaveKeepsWhatAFileHas : public ::testing::Test {
 std::string Named(std::size_t length) { return std::string(length - 4, 'n') + ".txt"; }
 
 TEST_F(SaveKeepsWhatAFileHas, AsAnOrdinaryUserAndAsRoot) {
+  if (!AsRoot()) GTEST_SKIP() << NeedsRoot;
   const auto file = [](uid_t owner, mode_t mode) {
     return [=](const Folder& folder) { return MakeFile(folder / "result.txt", owner, mode); };
   };
@@ -147,11 +148,11 @@ TEST_F(SaveKeepsWhatAFileHas, AsAnOrdinaryUserAndAsRoot) {
   // machines, so these cases hold whatever the sysctls say.
   const auto sticky = [](uid_t owner, uid_t planter, std::function<void(const std::string&)> plant) {
     return [=](const Folder& folder) {
-      EXPECT_EQ(::chown(folder.path.c_str(), owner, owner), 0);
+      EXPECT_EQ(GiveTo(folder.path.c_str(), owner), 0);
       EXPECT_EQ(::chmod(folder.path.c_str(), 01777), 0);
       MakeFile(folder / "victim.txt", User, 0644);
       plant(folder / "out.txt");
-      EXPECT_EQ(::lchown((folder / "out.txt").c_str(), planter, planter), 0) << std::strerror(errno);
+      EXPECT_EQ(GiveTo((folder / "out.txt").c_str(), planter), 0) << std::strerror(errno);
       return folder / "out.txt";
     };
   };

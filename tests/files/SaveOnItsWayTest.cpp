@@ -51,12 +51,12 @@ Target Prepare(const TemporaryFolder& scratch, const std::string& name, Route ro
   EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
   EXPECT_EQ(::chmod(folder.c_str(), route == Route::Private ? 0700 : 0777), 0);
   if (route == Route::Private) {
-    EXPECT_EQ(::chown(folder.c_str(), User, User), 0);
+    EXPECT_EQ(GiveTo(folder.c_str(), User), 0);
   }
   const std::string path = folder + "/result.txt";
   if (route != Route::New) {
     TemporaryFolder::WriteAt(path, OldBytes);
-    EXPECT_EQ(::chown(path.c_str(), User, User), 0);
+    EXPECT_EQ(GiveTo(path.c_str(), User), 0);
     EXPECT_EQ(::chmod(path.c_str(), route == Route::Private ? 0600 : 0644), 0);
   }
   if (route == Route::InPlace) {

@@ -53,6 +53,10 @@ FolderState StateOf(const std::string& folder) {
   return state;
 }
 
+int GiveTo(const std::string& path, uid_t owner) {
+  return ::lchown(path.c_str(), owner, owner == ::geteuid() ? ::getegid() : owner) == 0 ? 0 : errno;
+}
+
 namespace {
 // The child's end of the channel to the test; -1 outside a child of RunAs.
 int noteChannel = -1;
@@ -71,8 +75,8 @@ ChildRun RunAs(uid_t user, const std::function<std::string()>& work,
   if (child == 0) {
     ::close(channel[0]);
     noteChannel = channel[1];
-    if (user != Root && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 ||
-                         ::setresuid(user, user, user) != 0))
+    if (user != Root && AsRoot() &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0))
       ::_exit(3);
     const std::string result = "result " + work();
     if (::write(channel[1], result.data(), result.size()) < 0) ::_exit(4);

@@ -230,6 +230,7 @@ TEST_F(FailedSave, StandardOutputIsWrittenAsTheShellOpenedIt) {
 // A read-only file is refused to an ordinary user as the shell refuses it,
 // also in a folder the user may write; root writes it, keeping its bits.
 TEST_F(FailedSave, ReadOnlyFileIsRefusedToAnOrdinaryUserAndWrittenByRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the file to another user and to write it as root";
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
   ASSERT_EQ(::chmod((folder_ / "input.txt").c_str(), 0644), 0);
   const std::string target = folder_ / "result.txt";
@@ -257,7 +258,10 @@ TEST_F(FailedSave, WorkbookSaysWhyItsTemporaryFolderFails) {
   ASSERT_EQ(::chmod((folder_ / "input.txt").c_str(), 0644), 0);
   std::filesystem::create_directory(folder_ / "closed");
   ASSERT_EQ(::chmod((folder_ / "closed").c_str(), 0555), 0);
-  const std::vector<std::string> ordinaryUser = {"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"};
+  // Run by an ordinary user, the converter is that user already.
+  const std::vector<std::string> ordinaryUser =
+      ::geteuid() == 0 ? std::vector<std::string>{"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"}
+                       : std::vector<std::string>{};
   const struct {
     const char* name;
     std::string temporary;
