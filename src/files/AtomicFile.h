@@ -40,8 +40,10 @@ struct SaveOutcome {
   enum class Kind {
     Saved,
     // The target and its folder as they were (EINTR: an ending signal stopped
-    // the save), or, when only the last flush of an in-place save failed,
-    // the target holding the new contents.
+    // the save); except that when only the last flush of an in-place save
+    // failed the target holds the new contents, and that a file the user may
+    // write but not read, written as the shell writes it, may be left part
+    // written.
     Failed,
     ChangedMeanwhile,  // another program changed the file during an in-place save: left as it wrote it
     NotRestored,       // an in-place save failed and could not put the old contents back

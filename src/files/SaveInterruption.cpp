@@ -20,7 +20,9 @@ constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Ends the program by `signal` as its default action does. Only
 // async-signal-safe calls: it also runs in the handler.
 void EndBy(int signal) {
-  ::signal(signal, SIG_DFL);
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  ::sigaction(signal, &byDefault, nullptr);
   ::kill(::getpid(), signal);
 }
 

@@ -141,6 +141,8 @@ TEST_F(FieldBookTest, ALatin1BookRefusesACharacterItCannotHold) {
 
 TEST_F(FieldBookTest, AFileWithANulOpensReadOnly) {
   window->LoadFile(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
+  EXPECT_EQ(window->Problems()->Model()->rowCount(), 1);  // the NUL, which ended the text
+  EXPECT_EQ(window->ProblemCountText(), "1 error, 0 warnings");
   window->ViewSource1->setChecked(true);
   EXPECT_TRUE(window->Source()->isReadOnly());
   EXPECT_FALSE(window->SaveFieldBook1->isEnabled());
