@@ -72,14 +72,14 @@ void OpenSourceView(benchmark::State& state) {
     state.PauseTiming();
     auto window = Files().Window();
     state.ResumeTiming();
-    window->ViewSource1->setChecked(true);
+    window->ViewSourceAction()->setChecked(true);
     window->Source()->viewport()->repaint();
   }
 }
 
 void Keystroke(benchmark::State& state) {
   auto window = Files().Window();
-  window->ViewSource1->setChecked(true);
+  window->ViewSourceAction()->setChecked(true);
   window->Source()->setFocus();
   for (auto _ : state) {
     QTest::keyClick(window->Source(), Qt::Key_A);
@@ -89,7 +89,7 @@ void Keystroke(benchmark::State& state) {
 
 void EditToUpdated(benchmark::State& state) {
   auto window = Files().Window();
-  window->ViewSource1->setChecked(true);
+  window->ViewSourceAction()->setChecked(true);
   for (auto _ : state) {
     window->Source()->insertPlainText(" ");
     const auto start = Clock::now();

@@ -128,44 +128,44 @@ void TFormMain::CreateActions() {
   OptionAbout = new QAction("&About", this);
   connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
 
-  ExportData1 = new QAction("Export &Data...", this);
-  ExportData1->setStatusTip("Write the records for another program: CSV, Excel, TectonicsFP, SG2PS, SATSI, "
+  exportDataAction_ = new QAction("Export &Data...", this);
+  exportDataAction_->setStatusTip("Write the records for another program: CSV, Excel, TectonicsFP, SG2PS, SATSI, "
                             "Michael's inversion or strike, dip, rake");
-  connect(ExportData1, &QAction::triggered, this, &TFormMain::ExportData1Click);
-  ExportStereonet1 = new QAction("Export Stereonet...", this);
-  connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
-  ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
-  ViewStereonet1->setCheckable(true);
-  ViewAnalysis1 = new QAction("&Analysis", this);
-  ViewAnalysis1->setCheckable(true);
+  connect(exportDataAction_, &QAction::triggered, this, &TFormMain::ExportDataClick);
+  exportStereonetAction_ = new QAction("Export Stereonet...", this);
+  connect(exportStereonetAction_, &QAction::triggered, this, &TFormMain::ExportStereonetClick);
+  viewStereonetAction_ = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
+  viewStereonetAction_->setCheckable(true);
+  viewAnalysisAction_ = new QAction("&Analysis", this);
+  viewAnalysisAction_->setCheckable(true);
   auto* projection = new QActionGroup(this);
-  EqualArea1 = RadioItem(projection, "EqualArea1", "Equal-&Area (Schmidt)", true);
-  EqualAngle1 = RadioItem(projection, "EqualAngle1", "Equal-An&gle (Wulff)", false);
-  Net1 = new QAction("10° &Net", this);
-  Net1->setCheckable(true);
-  Net1->setChecked(true);
+  equalAreaAction_ = RadioItem(projection, "EqualArea", "Equal-&Area (Schmidt)", true);
+  equalAngleAction_ = RadioItem(projection, "EqualAngle", "Equal-An&gle (Wulff)", false);
+  netAction_ = new QAction("10° &Net", this);
+  netAction_->setCheckable(true);
+  netAction_->setChecked(true);
   // The picture's settings apply at once; what it shows of the records follows the next load.
-  connect(Net1, &QAction::toggled, this, &TFormMain::StereonetSettingsClick);
+  connect(netAction_, &QAction::toggled, this, &TFormMain::StereonetSettingsClick);
   connect(projection, &QActionGroup::triggered, this, &TFormMain::StereonetSettingsClick);
 
-  New1 = new QAction("&New", this);
-  New1->setShortcut(QKeySequence::New);
-  connect(New1, &QAction::triggered, this, &TFormMain::New1Click);
-  SaveFieldBook1 = new QAction("Save Field &Book", this);
-  SaveFieldBook1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  connect(SaveFieldBook1, &QAction::triggered, this, &TFormMain::SaveFieldBook);
-  SaveFieldBookAs1 = new QAction("Save Field Book &As...", this);
-  connect(SaveFieldBookAs1, &QAction::triggered, this, &TFormMain::SaveFieldBookAs);
-  Reload1 = new QAction("&Reload", this);
-  Reload1->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(Reload1, &QAction::triggered, this, &TFormMain::Reload1Click);
-  ViewSource1 = new QAction("S&ource", this);
-  ViewSource1->setCheckable(true);
-  connect(ViewSource1, &QAction::toggled, this, &TFormMain::ShowSource);
-  ViewProblems1 = new QAction("&Problems", this);
-  ViewProblems1->setCheckable(true);
-  MisfitLimit1 = new QAction("&Misfit Limit...", this);
-  connect(MisfitLimit1, &QAction::triggered, this, &TFormMain::MisfitLimit1Click);
+  newAction_ = new QAction("&New", this);
+  newAction_->setShortcut(QKeySequence::New);
+  connect(newAction_, &QAction::triggered, this, &TFormMain::NewClick);
+  saveFieldBookAction_ = new QAction("Save Field &Book", this);
+  saveFieldBookAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(saveFieldBookAction_, &QAction::triggered, this, &TFormMain::SaveFieldBook);
+  saveFieldBookAsAction_ = new QAction("Save Field Book &As...", this);
+  connect(saveFieldBookAsAction_, &QAction::triggered, this, &TFormMain::SaveFieldBookAs);
+  reloadAction_ = new QAction("&Reload", this);
+  reloadAction_->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(reloadAction_, &QAction::triggered, this, &TFormMain::ReloadClick);
+  viewSourceAction_ = new QAction("S&ource", this);
+  viewSourceAction_->setCheckable(true);
+  connect(viewSourceAction_, &QAction::toggled, this, &TFormMain::ShowSource);
+  viewProblemsAction_ = new QAction("&Problems", this);
+  viewProblemsAction_->setCheckable(true);
+  misfitLimitAction_ = new QAction("&Misfit Limit...", this);
+  connect(misfitLimitAction_, &QAction::triggered, this, &TFormMain::MisfitLimitClick);
 
   auto editAction = [this](const QString& text, QKeySequence::StandardKey key, const char* name) {
     auto* action = new QAction(text, this);
@@ -173,59 +173,59 @@ void TFormMain::CreateActions() {
     action->setObjectName(name);
     return action;
   };
-  Undo1 = editAction("&Undo", QKeySequence::Undo, "Undo1");
-  Redo1 = editAction("&Redo", QKeySequence::Redo, "Redo1");
-  Cut1 = editAction("Cu&t", QKeySequence::Cut, "Cut1");
-  Copy1 = editAction("&Copy", QKeySequence::Copy, "Copy1");
-  Paste1 = editAction("&Paste", QKeySequence::Paste, "Paste1");
-  SelectAll1 = editAction("Select &All", QKeySequence::SelectAll, "SelectAll1");
-  Find1 = editAction("&Find...", QKeySequence::Find, "Find1");
-  connect(Copy1, &QAction::triggered, this, &TFormMain::Copy1Click);
-  connect(Find1, &QAction::triggered, this, &TFormMain::Find1Click);
+  undoAction_ = editAction("&Undo", QKeySequence::Undo, "Undo");
+  redoAction_ = editAction("&Redo", QKeySequence::Redo, "Redo");
+  cutAction_ = editAction("Cu&t", QKeySequence::Cut, "Cut");
+  copyAction_ = editAction("&Copy", QKeySequence::Copy, "Copy");
+  pasteAction_ = editAction("&Paste", QKeySequence::Paste, "Paste");
+  selectAllAction_ = editAction("Select &All", QKeySequence::SelectAll, "SelectAll");
+  findAction_ = editAction("&Find...", QKeySequence::Find, "Find");
+  connect(copyAction_, &QAction::triggered, this, &TFormMain::CopyClick);
+  connect(findAction_, &QAction::triggered, this, &TFormMain::FindClick);
 
   for (auto [action, name] :
-       {std::pair{Open1, "Open1"}, {New1, "New1"}, {SaveFieldBook1, "SaveFieldBook1"},
-        {SaveFieldBookAs1, "SaveFieldBookAs1"}, {Reload1, "Reload1"}, {ViewSource1, "ViewSource1"},
-        {ViewProblems1, "ViewProblems1"}, {MisfitLimit1, "MisfitLimit1"}, {ViewAnalysis1, "ViewAnalysis1"},
-        {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"}, {ExportData1, "ExportData1"},
-        {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
+       {std::pair{Open1, "Open1"}, {newAction_, "New"}, {saveFieldBookAction_, "SaveFieldBook"},
+        {saveFieldBookAsAction_, "SaveFieldBookAs"}, {reloadAction_, "Reload"}, {viewSourceAction_, "ViewSource"},
+        {viewProblemsAction_, "ViewProblems"}, {misfitLimitAction_, "MisfitLimit"}, {viewAnalysisAction_, "ViewAnalysis"},
+        {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"}, {exportDataAction_, "ExportData"},
+        {exportStereonetAction_, "ExportStereonet"}, {viewStereonetAction_, "ViewStereonet"}, {netAction_, "Net"}})
     action->setObjectName(name);
 }
 
 void TFormMain::CreateMenus() {
   QMenu* File1 = menuBar()->addMenu("&File");
-  File1->addAction(New1);
+  File1->addAction(newAction_);
   File1->addAction(Open1);
   File1->addAction(Save1);
-  File1->addAction(ExportData1);
-  File1->addAction(ExportStereonet1);
+  File1->addAction(exportDataAction_);
+  File1->addAction(exportStereonetAction_);
   File1->addSeparator();
-  File1->addActions({SaveFieldBook1, SaveFieldBookAs1, Reload1});
+  File1->addActions({saveFieldBookAction_, saveFieldBookAsAction_, reloadAction_});
   File1->addSeparator();
   File1->addAction(Exit1);
 
   Edit1 = menuBar()->addMenu("&Edit");
-  Edit1->addActions({Undo1, Redo1});
+  Edit1->addActions({undoAction_, redoAction_});
   Edit1->addSeparator();
-  Edit1->addActions({Cut1, Copy1, Paste1, SelectAll1});
+  Edit1->addActions({cutAction_, copyAction_, pasteAction_, selectAllAction_});
   Edit1->addSeparator();
-  Edit1->addAction(Find1);
+  Edit1->addAction(findAction_);
 
-  QMenu* View1 = menuBar()->addMenu("&View");
-  View1->addAction(ViewStereonet1);
-  View1->addAction(ViewAnalysis1);
-  View1->addActions({ViewSource1, ViewProblems1});
-  View1->addSeparator();
-  View1->addActions({EqualArea1, EqualAngle1});
-  View1->addSeparator();
-  View1->addAction(Net1);
+  QMenu* view = menuBar()->addMenu("&View");
+  view->addAction(viewStereonetAction_);
+  view->addAction(viewAnalysisAction_);
+  view->addActions({viewSourceAction_, viewProblemsAction_});
+  view->addSeparator();
+  view->addActions({equalAreaAction_, equalAngleAction_});
+  view->addSeparator();
+  view->addAction(netAction_);
 
   QMenu* OptionDigit = menuBar()->addMenu("&Option");
   QMenu* OptionPrec = OptionDigit->addMenu("Integer &or Float");
   OptionPrec->addActions({Integer1, Float1});
   QMenu* OptionFO = OptionDigit->addMenu("&Fault Orientation");
   OptionFO->addActions({OptionDD, OptionRHR, OptionLHR});
-  OptionDigit->addAction(MisfitLimit1);
+  OptionDigit->addAction(misfitLimitAction_);
 
   QMenu* Help2 = menuBar()->addMenu("&Help");
   Help2->addAction(OptionAbout);
@@ -241,7 +241,7 @@ void TFormMain::CreateToolBar() {
   ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ToolBar1->addAction(Open1);
   ToolBar1->addAction(Save1);
-  ToolBar1->addAction(ViewStereonet1);
+  ToolBar1->addAction(viewStereonetAction_);
 }
 
 void TFormMain::CreateCentralArea() {
@@ -269,14 +269,14 @@ void TFormMain::CreateCentralArea() {
   column->addWidget(centralArea_, 1);
   setCentralWidget(client);
 
-  connect(ViewStereonet1, &QAction::toggled, stereonet_, &QWidget::setVisible);
+  connect(viewStereonetAction_, &QAction::toggled, stereonet_, &QWidget::setVisible);
   connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TFormMain::GridSelectionChanged);
   // A reset clears the selection without telling.
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
   connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
   connect(this, &TFormMain::DocumentChanged, stereonet_, &StereonetView::DocumentChanged);
-  connect(ViewAnalysis1, &QAction::toggled, analysis_, &QWidget::setVisible);
+  connect(viewAnalysisAction_, &QAction::toggled, analysis_, &QWidget::setVisible);
   connect(analysis_, &AnalysisPanel::RecordChosen, this, &TFormMain::SelectRecord);
   connect(this, &TFormMain::DocumentChanged, analysis_, &AnalysisPanel::DocumentChanged);
 }
@@ -313,9 +313,9 @@ void TFormMain::CreateFieldBookViews() {
   problemsDock_ = new ProblemsDock(document_.Problems(), this);
   addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
   problemsDock_->hide();
-  connect(ViewProblems1, &QAction::toggled, problemsDock_, &QWidget::setVisible);
+  connect(viewProblemsAction_, &QAction::toggled, problemsDock_, &QWidget::setVisible);
   connect(problemsDock_, &QDockWidget::visibilityChanged, this, [this](bool) {
-    ViewProblems1->setChecked(!problemsDock_->isHidden());  // closed by its own button, or not
+    viewProblemsAction_->setChecked(!problemsDock_->isHidden());  // closed by its own button, or not
   });
   connect(problemsDock_, &ProblemsDock::ProblemChosen, this, &TFormMain::ShowProblem);
 
@@ -337,11 +337,11 @@ void TFormMain::CreateFieldBookViews() {
     connect(source_, signal, this, &TFormMain::UpdateEditMenu);
   connect(qApp, &QApplication::focusChanged, this, &TFormMain::UpdateEditMenu);
   connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFormMain::UpdateEditMenu);
-  connect(Undo1, &QAction::triggered, source_, &QPlainTextEdit::undo);
-  connect(Redo1, &QAction::triggered, source_, &QPlainTextEdit::redo);
-  connect(Cut1, &QAction::triggered, source_, &QPlainTextEdit::cut);
-  connect(Paste1, &QAction::triggered, source_, &QPlainTextEdit::paste);
-  connect(SelectAll1, &QAction::triggered, this, [this] {
+  connect(undoAction_, &QAction::triggered, source_, &QPlainTextEdit::undo);
+  connect(redoAction_, &QAction::triggered, source_, &QPlainTextEdit::redo);
+  connect(cutAction_, &QAction::triggered, source_, &QPlainTextEdit::cut);
+  connect(pasteAction_, &QAction::triggered, source_, &QPlainTextEdit::paste);
+  connect(selectAllAction_, &QAction::triggered, this, [this] {
     if (source_->hasFocus()) {
       source_->selectAll();
     } else {
@@ -388,14 +388,14 @@ void TFormMain::LoadFile(const std::string& path) {
   book_.Opened(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
                document_.LoadedTextEndsAtNul());
   sourceStale_ = true;
-  if (ViewSource1->isChecked()) FillSource();
+  if (viewSourceAction_->isChecked()) FillSource();
   UpdateTitle();
   ShowDocument();
   if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
 }
 
 void TFormMain::ShowProblemsView() {
-  ViewProblems1->setChecked(true);
+  viewProblemsAction_->setChecked(true);
   problemsDock_->show();
   problemsDock_->raise();
 }
@@ -468,26 +468,26 @@ void TFormMain::UpdateTitle() {
   setWindowTitle(" Kelvane - " + book_.Name() + "[*]");
   setWindowModified(!sourceStale_ && source_->document()->isModified());
   const bool editable = book_.ReadOnlyReason().isEmpty();
-  SaveFieldBook1->setEnabled(editable);
-  SaveFieldBookAs1->setEnabled(editable);
-  Reload1->setEnabled(!book_.Path().isEmpty());
+  saveFieldBookAction_->setEnabled(editable);
+  saveFieldBookAsAction_->setEnabled(editable);
+  reloadAction_->setEnabled(!book_.Path().isEmpty());
 }
 
 void TFormMain::UpdateEditMenu() {
-  const bool inSource = source_->hasFocus() && ViewSource1->isChecked();
+  const bool inSource = source_->hasFocus() && viewSourceAction_->isChecked();
   const bool gridCells = StringGrid1->hasFocus() && StringGrid1->selectionModel()->hasSelection();
   const bool editable = inSource && !source_->isReadOnly();
-  Undo1->setEnabled(editable && source_->document()->isUndoAvailable());
-  Redo1->setEnabled(editable && source_->document()->isRedoAvailable());
-  Cut1->setEnabled(editable && source_->textCursor().hasSelection());
-  Copy1->setEnabled(gridCells || (inSource && source_->textCursor().hasSelection()));
-  Paste1->setEnabled(editable);
-  SelectAll1->setEnabled(inSource || StringGrid1->hasFocus());
-  Find1->setEnabled(inSource);
+  undoAction_->setEnabled(editable && source_->document()->isUndoAvailable());
+  redoAction_->setEnabled(editable && source_->document()->isRedoAvailable());
+  cutAction_->setEnabled(editable && source_->textCursor().hasSelection());
+  copyAction_->setEnabled(gridCells || (inSource && source_->textCursor().hasSelection()));
+  pasteAction_->setEnabled(editable);
+  selectAllAction_->setEnabled(inSource || StringGrid1->hasFocus());
+  findAction_->setEnabled(inSource);
   Edit1->menuAction()->setEnabled(inSource || gridCells);
 }
 
-void TFormMain::Copy1Click() {
+void TFormMain::CopyClick() {
   if (source_->hasFocus()) {
     source_->copy();
     return;
@@ -504,7 +504,7 @@ void TFormMain::Copy1Click() {
   QApplication::clipboard()->setText(text);
 }
 
-void TFormMain::Find1Click() {
+void TFormMain::FindClick() {
   const std::optional<QString> text = dialogs_->AskTextToFind();
   if (!text) return;
   if (source_->find(*text)) return;
@@ -516,7 +516,7 @@ void TFormMain::Find1Click() {
 
 void TFormMain::ShowProblem(const Problem& problem) {
   if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
-  if (ViewSource1->isChecked()) source_->ShowLine(problem.line, problem.column);
+  if (viewSourceAction_->isChecked()) source_->ShowLine(problem.line, problem.column);
 }
 
 bool TFormMain::ConfirmUnsavedEdits() {
@@ -555,24 +555,24 @@ bool TFormMain::SaveFieldBookAs() {
   return chosen && SaveFieldBookTo(*chosen);
 }
 
-void TFormMain::New1Click() {
+void TFormMain::NewClick() {
   if (!ConfirmUnsavedEdits()) return;
   live_->Cancel();
   book_.StartNew();
   model_->Reset([&] { document_.LoadText({}, {}, CurrentOptions()); });
   sourceStale_ = true;
-  ViewSource1->setChecked(true);
+  viewSourceAction_->setChecked(true);
   FillSource();
   source_->setFocus();
   ShowDocument();
 }
 
-void TFormMain::Reload1Click() {
+void TFormMain::ReloadClick() {
   if (book_.Path().isEmpty() || !ConfirmUnsavedEdits()) return;
   LoadFile(book_.Path());
 }
 
-void TFormMain::MisfitLimit1Click() {
+void TFormMain::MisfitLimitClick() {
   const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
   if (!limit) return;
   misfitLimit_ = *limit;
@@ -589,11 +589,11 @@ void TFormMain::OfferRecovery() {
     return;
   }
   if (edits->path.isEmpty()) {
-    New1Click();
+    NewClick();
   } else {
     LoadFile(edits->path);
-    if (book_.Path() != edits->path) New1Click();  // the file is gone: the edits become a new book
-    ViewSource1->setChecked(true);
+    if (book_.Path() != edits->path) NewClick();  // the file is gone: the edits become a new book
+    viewSourceAction_->setChecked(true);
   }
   source_->selectAll();
   source_->insertPlainText(edits->text);  // an edit like any other: undoable, converted, marked unsaved
@@ -631,7 +631,7 @@ void TFormMain::Save1Click() {
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ExportStereonet1Click() {
+void TFormMain::ExportStereonetClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
   if (!chosen) return;
   std::string error;
@@ -639,7 +639,7 @@ void TFormMain::ExportStereonet1Click() {
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ExportData1Click() {
+void TFormMain::ExportDataClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
@@ -658,9 +658,9 @@ void TFormMain::ExportData1Click() {
 }
 
 void TFormMain::StereonetSettingsClick() {
-  const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
-  stereonet_->SetSettings({projection, Net1->isChecked()});
-  analysis_->SetNetSettings({projection, Net1->isChecked()});
+  const ProjectionKind projection = equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
+  stereonet_->SetSettings({projection, netAction_->isChecked()});
+  analysis_->SetNetSettings({projection, netAction_->isChecked()});
 }
 
 void TFormMain::GridSelectionChanged() {

@@ -56,10 +56,10 @@ class TFormMain : public QMainWindow {
   // The options as the menu marks and the check box show them now.
   Options CurrentOptions() const;
   // Writes the stereonet as shown, by the chosen name's extension.
-  void ExportStereonet1Click();
+  void ExportStereonetClick();
   // Writes the records in the exchange format of the chosen name's extension
   // and says how many were written and left out.
-  void ExportData1Click();
+  void ExportDataClick();
   // Selects record `recordNumber`'s row in the grid and scrolls to it; the
   // views that follow the grid's selection highlight it.
   void SelectRecord(int recordNumber);
@@ -85,11 +85,11 @@ class TFormMain : public QMainWindow {
   QSplitter* CentralArea() const { return centralArea_; }
   StereonetView* Stereonet() const { return stereonet_; }
   SourceEditor* Source() const { return source_; }
-  ProblemsDock* Problems() const { return problemsDock_; }
+  ProblemsDock* ProblemsView() const { return problemsDock_; }
   const FieldBookSession& Book() const { return book_; }
   // The status bar's count of errors and warnings.
   QString ProblemCountText() const;
-  AnalysisPanel* Analysis() const { return analysis_; }
+  AnalysisPanel* AnalysisView() const { return analysis_; }
 
   QAction* Open1;
   QAction* Save1;
@@ -100,27 +100,29 @@ class TFormMain : public QMainWindow {
   QAction* OptionRHR;
   QAction* OptionLHR;
   QAction* OptionAbout;
-  QAction* ExportData1;
-  QAction* ExportStereonet1;
-  QAction* ViewStereonet1;
-  QAction* ViewAnalysis1;
-  QAction* EqualArea1;
-  QAction* EqualAngle1;
-  QAction* Net1;
-  QAction* New1;
-  QAction* SaveFieldBook1;
-  QAction* SaveFieldBookAs1;
-  QAction* Reload1;
-  QAction* ViewSource1;
-  QAction* ViewProblems1;
-  QAction* MisfitLimit1;
-  QAction* Undo1;
-  QAction* Redo1;
-  QAction* Cut1;
-  QAction* Copy1;
-  QAction* Paste1;
-  QAction* SelectAll1;
-  QAction* Find1;
+
+  // The items we added to the menus and the tool bar.
+  QAction* ExportDataAction() const { return exportDataAction_; }
+  QAction* ExportStereonetAction() const { return exportStereonetAction_; }
+  QAction* ViewStereonetAction() const { return viewStereonetAction_; }
+  QAction* ViewAnalysisAction() const { return viewAnalysisAction_; }
+  QAction* EqualAreaAction() const { return equalAreaAction_; }
+  QAction* EqualAngleAction() const { return equalAngleAction_; }
+  QAction* NetAction() const { return netAction_; }
+  QAction* NewAction() const { return newAction_; }
+  QAction* SaveFieldBookAction() const { return saveFieldBookAction_; }
+  QAction* SaveFieldBookAsAction() const { return saveFieldBookAsAction_; }
+  QAction* ReloadAction() const { return reloadAction_; }
+  QAction* ViewSourceAction() const { return viewSourceAction_; }
+  QAction* ViewProblemsAction() const { return viewProblemsAction_; }
+  QAction* MisfitLimitAction() const { return misfitLimitAction_; }
+  QAction* UndoAction() const { return undoAction_; }
+  QAction* RedoAction() const { return redoAction_; }
+  QAction* CutAction() const { return cutAction_; }
+  QAction* CopyAction() const { return copyAction_; }
+  QAction* PasteAction() const { return pasteAction_; }
+  QAction* SelectAllAction() const { return selectAllAction_; }
+  QAction* FindAction() const { return findAction_; }
 
  signals:
   // The document's records are new: the views beside the grid follow.
@@ -149,14 +151,14 @@ class TFormMain : public QMainWindow {
   // The View menu's projection and net marks apply to the stereonet at once.
   void StereonetSettingsClick();
   void GridSelectionChanged();
-  void New1Click();
+  void NewClick();
   // Save Field Book (As...): false when cancelled or failed.
   bool SaveFieldBook();
   bool SaveFieldBookAs();
-  void Reload1Click();
-  void MisfitLimit1Click();
-  void Copy1Click();
-  void Find1Click();
+  void ReloadClick();
+  void MisfitLimitClick();
+  void CopyClick();
+  void FindClick();
   // The source view shown or hidden: filled with the book's text when first shown after a load.
   void ShowSource(bool visible);
   void FillSource();
@@ -190,6 +192,27 @@ class TFormMain : public QMainWindow {
   ProblemsDock* problemsDock_;
   LiveConversion* live_;
   QMenu* Edit1;
+  QAction* exportDataAction_;
+  QAction* exportStereonetAction_;
+  QAction* viewStereonetAction_;
+  QAction* viewAnalysisAction_;
+  QAction* equalAreaAction_;
+  QAction* equalAngleAction_;
+  QAction* netAction_;
+  QAction* newAction_;
+  QAction* saveFieldBookAction_;
+  QAction* saveFieldBookAsAction_;
+  QAction* reloadAction_;
+  QAction* viewSourceAction_;
+  QAction* viewProblemsAction_;
+  QAction* misfitLimitAction_;
+  QAction* undoAction_;
+  QAction* redoAction_;
+  QAction* cutAction_;
+  QAction* copyAction_;
+  QAction* pasteAction_;
+  QAction* selectAllAction_;
+  QAction* findAction_;
   double misfitLimit_ = 10;
 };
 

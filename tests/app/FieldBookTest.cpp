@@ -31,20 +31,20 @@ class FieldBookTest : public WindowFixture {
   }
   // Replaces the source view's text as typing would, and waits for the conversion.
   void Type(const QString& text) {
-    window->ViewSource1->setChecked(true);
+    window->ViewSourceAction()->setChecked(true);
     window->Source()->selectAll();
     window->Source()->insertPlainText(text);
     WaitForConversion();
   }
   // The source view's text, the view shown.
   QString SourceText() {
-    window->ViewSource1->setChecked(true);
+    window->ViewSourceAction()->setChecked(true);
     return window->Source()->Text();
   }
   QString SaveFieldBookAs(const QString& name) {
     const QString path = folder.filePath(name);
     dialogs->fieldBookAnswers.push_back(path);
-    window->SaveFieldBookAs1->trigger();
+    window->SaveFieldBookAsAction()->trigger();
     return path;
   }
 };
@@ -53,10 +53,10 @@ TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
   window->show();  // underlines are drawn for the lines in view
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   window->LoadFile(WriteFile("book.txt", Book));
-  EXPECT_TRUE(!window->Problems()->isHidden());  // a load with errors opens the list
-  EXPECT_EQ(window->Problems()->Model()->rowCount(), 2);
+  EXPECT_TRUE(!window->ProblemsView()->isHidden());  // a load with errors opens the list
+  EXPECT_EQ(window->ProblemsView()->Model()->rowCount(), 2);
   EXPECT_EQ(window->ProblemCountText(), "2 errors, 0 warnings");
-  window->ViewStereonet1->setChecked(true);
+  window->ViewStereonetAction()->setChecked(true);
   QSignalSpy changed(window.get(), &TFormMain::DocumentChanged);
 
   Type("# site 3\nNS60E R30N N\nNS60E R40N N # mended\nEW30N R91N N\n");
@@ -66,9 +66,9 @@ TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
   EXPECT_EQ(Shown(1, 3), "EW30N");
   EXPECT_EQ(Panel(1), "Number of Fault = 3");
   EXPECT_EQ(window->Stereonet()->Picture().PlaneCount(), 3);
-  ASSERT_EQ(window->Problems()->Model()->rowCount(), 1);
-  EXPECT_EQ(window->Problems()->Model()->index(0, 3).data().toString(), "rake 91 is above 90");
-  EXPECT_EQ(window->Problems()->Model()->index(0, 1).data().toInt(), 4);
+  ASSERT_EQ(window->ProblemsView()->Model()->rowCount(), 1);
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 3).data().toString(), "rake 91 is above 90");
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 1).data().toInt(), 4);
   EXPECT_TRUE(window->isWindowModified());
   EXPECT_EQ(window->windowTitle(), " Kelvane - book.txt[*]");
   // The underline and its tooltip.
@@ -80,14 +80,14 @@ TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
   WaitForConversion();
   EXPECT_FALSE(window->isWindowModified());
   EXPECT_EQ(window->Source()->Text(), QString::fromLatin1(Book));
-  EXPECT_EQ(window->Problems()->Model()->rowCount(), 2);
+  EXPECT_EQ(window->ProblemsView()->Model()->rowCount(), 2);
 }
 
 TEST_F(FieldBookTest, ChoosingAProblemSelectsItsRecordAndLine) {
   window->LoadFile(WriteFile("book.txt", Book));
-  window->ViewSource1->setChecked(true);
+  window->ViewSourceAction()->setChecked(true);
   EXPECT_EQ(window->Model()->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), "Line 3");
-  window->Problems()->View()->setCurrentIndex(window->Problems()->Model()->index(1, 0));
+  window->ProblemsView()->View()->setCurrentIndex(window->ProblemsView()->Model()->index(1, 0));
   const QModelIndexList rows = window->GridView()->selectionModel()->selectedRows();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 1);  // record 2
@@ -111,14 +111,14 @@ TEST_F(FieldBookTest, UneditedSavesAreByteIdentical) {
     SCOPED_TRACE(c.name);
     window->LoadFile(WriteFile(c.name, c.bytes));
     EXPECT_EQ(ReadFile(SaveFieldBookAs(QString("hidden-") + c.name)), c.bytes);  // source view never shown
-    window->ViewSource1->setChecked(true);
+    window->ViewSourceAction()->setChecked(true);
     EXPECT_EQ(ReadFile(SaveFieldBookAs(QString("shown-") + c.name)), c.bytes);
-    window->ViewSource1->setChecked(false);
+    window->ViewSourceAction()->setChecked(false);
   }
   // An edit keeps the encoding, line ends and mark.
   window->LoadFile(WriteFile("edited.txt", "\xEF\xBB\xBFNS60E R30N N # caf\xE9\r\n"));
   Type(SourceText().replace("N #", "S #"));
-  window->SaveFieldBook1->trigger();
+  window->SaveFieldBookAction()->trigger();
   EXPECT_EQ(ReadFile(folder.filePath("edited.txt")), QByteArray("\xEF\xBB\xBFNS60E R30N S # caf\xE9\r\n"));
   EXPECT_FALSE(window->isWindowModified());
   EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -128,7 +128,7 @@ TEST_F(FieldBookTest, ALatin1BookRefusesACharacterItCannotHold) {
   const QString path = WriteFile("latin1.txt", "NS60E R30N N # caf\xE9\n");
   window->LoadFile(path);
   Type(SourceText() + QString::fromUtf8("NS60E R30N N # \xCE\xA9\n"));
-  window->SaveFieldBook1->trigger();
+  window->SaveFieldBookAction()->trigger();
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_EQ(dialogs->errors[0],
             "Line 2 holds a character that the field book's encoding (Latin-1) cannot hold; the file is not saved.");
@@ -138,9 +138,9 @@ TEST_F(FieldBookTest, ALatin1BookRefusesACharacterItCannotHold) {
 
 TEST_F(FieldBookTest, AFileWithANulOpensReadOnly) {
   window->LoadFile(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
-  window->ViewSource1->setChecked(true);
+  window->ViewSourceAction()->setChecked(true);
   EXPECT_TRUE(window->Source()->isReadOnly());
-  EXPECT_FALSE(window->SaveFieldBook1->isEnabled());
+  EXPECT_FALSE(window->SaveFieldBookAction()->isEnabled());
 }
 
 TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {
@@ -151,11 +151,11 @@ TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
   window->Open1->trigger();  // cancelled before the open dialog
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
-  window->New1->trigger();
+  window->NewAction()->trigger();
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
   EXPECT_FALSE(window->close());
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
-  window->Reload1->trigger();
+  window->ReloadAction()->trigger();
   EXPECT_EQ(window->Source()->Text(), "NS60E R30N N\n");
   EXPECT_EQ(dialogs->questions, QStringList({"unsaved book.txt", "unsaved book.txt", "unsaved book.txt",
                                              "unsaved book.txt"}));
@@ -173,10 +173,10 @@ TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {
   EXPECT_EQ(Shown(1, 1), "EW30N");
 
   // Discard: New starts empty without saving.
-  window->ViewSource1->setChecked(true);
+  window->ViewSourceAction()->setChecked(true);
   Type("EW30N R20E N\n");
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Discard);
-  window->New1->trigger();
+  window->NewAction()->trigger();
   EXPECT_EQ(window->Source()->Text(), "");
   EXPECT_EQ(ReadFile(other), QByteArray("EW30N R20E S\n"));
   EXPECT_EQ(window->windowTitle(), " Kelvane - Untitled[*]");
@@ -218,10 +218,10 @@ TEST_F(FieldBookTest, TheTwoSaveQuestions) {
   window->LoadFile(path);
   // Records with errors: cancel, show the problems, or save anyway.
   dialogs->errorSaveAnswers = {SaveWithErrors::Cancel, SaveWithErrors::ShowProblems};
-  window->Problems()->hide();
+  window->ProblemsView()->hide();
   window->Save1->trigger();
   window->Save1->trigger();
-  EXPECT_TRUE(!window->Problems()->isHidden());
+  EXPECT_TRUE(!window->ProblemsView()->isHidden());
   EXPECT_EQ(dialogs->questions, QStringList({"errors 1 1", "errors 1 1"}));
 
   // Over the open field book: its own question; no keeps the notations.
@@ -240,17 +240,17 @@ TEST_F(FieldBookTest, ReloadAppliesTheProjectionCheckBox) {
   window->LoadFile(WriteFile("book.txt", "NS60E 30/40 N\n"));
   EXPECT_EQ(Shown(5, 1), "29.4");
   window->Header()->ProjectionCheckBox()->setChecked(false);
-  window->Reload1->trigger();
+  window->ReloadAction()->trigger();
   EXPECT_EQ(Shown(5, 1), "30.0");
-  EXPECT_EQ(window->Reload1->shortcut(), QKeySequence(Qt::Key_F5));
+  EXPECT_EQ(window->ReloadAction()->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(FieldBookTest, ATextOverTheLineLimitShowsTheLimitAsAProblem) {
   window->LoadFile(WriteFile("book.txt", "NS60E R30N N\n"));
   Type(QString("NS60E R30N N\n").repeated(32767));
   EXPECT_TRUE(dialogs->messages.isEmpty());
-  ASSERT_EQ(window->Problems()->Model()->rowCount(), 1);
-  EXPECT_EQ(window->Problems()->Model()->index(0, 1).data().toInt(), 32767);
+  ASSERT_EQ(window->ProblemsView()->Model()->rowCount(), 1);
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 1).data().toInt(), 32767);
   EXPECT_EQ(Panel(1), "Number of Fault = 1");  // the records stay
 }
 
@@ -262,17 +262,17 @@ TEST_F(FieldBookTest, EditMenuFollowsTheFocus) {
   window->GridView()->setFocus();
   window->GridView()->selectionModel()->select(
       QItemSelection(window->Model()->index(0, 0), window->Model()->index(1, 1)), QItemSelectionModel::Select);
-  EXPECT_TRUE(window->Copy1->isEnabled());
-  EXPECT_FALSE(window->Paste1->isEnabled());
-  window->Copy1->trigger();
+  EXPECT_TRUE(window->CopyAction()->isEnabled());
+  EXPECT_FALSE(window->PasteAction()->isEnabled());
+  window->CopyAction()->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "NS60E\tR30N\nNS6OE\tR30N\n");
-  window->ViewSource1->setChecked(true);
+  window->ViewSourceAction()->setChecked(true);
   window->Source()->setFocus();
   QApplication::processEvents();
-  EXPECT_TRUE(window->Paste1->isEnabled());
-  EXPECT_TRUE(window->Find1->isEnabled());
+  EXPECT_TRUE(window->PasteAction()->isEnabled());
+  EXPECT_TRUE(window->FindAction()->isEnabled());
   dialogs->findAnswers.push_back("NS6OE");
-  window->Find1->trigger();
+  window->FindAction()->trigger();
   EXPECT_EQ(window->Source()->textCursor().selectedText(), "NS6OE");
 }
 
