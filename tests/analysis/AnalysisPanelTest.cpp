@@ -19,6 +19,7 @@
 #include "../stereonet/SvgClasses.h"
 #include "WindowFixture.h"
 #include "analysis/MohrFigure.h"
+#include "app/FieldBookEditor.h"
 #include "app/AnalysisPanel.h"
 #include "app/FigureView.h"
 #include "app/ResultGridView.h"
@@ -92,12 +93,12 @@ TEST_F(AnalysisPanelTest, FollowsEveryLoadAndEdit) {
   EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 0\nMethod: best fit\n"));
 
   // A line typed into the source view: the panel follows the edit's conversion.
-  window->ViewSourceAction()->setChecked(true);
-  QTextCursor end = window->Source()->textCursor();
+  window->Editor()->ViewSourceAction()->setChecked(true);
+  QTextCursor end = window->Editor()->Source()->textCursor();
   end.movePosition(QTextCursor::End);
-  window->Source()->setTextCursor(end);
-  window->Source()->insertPlainText("N50E43SE 130.47/42.60 X  # a sense that takes no part\n");
-  ASSERT_TRUE(WaitUntil([&] { return !window->ConversionPending(); }));
+  window->Editor()->Source()->setTextCursor(end);
+  window->Editor()->Source()->insertPlainText("N50E43SE 130.47/42.60 X  # a sense that takes no part\n");
+  ASSERT_TRUE(WaitUntil([&] { return !window->Editor()->ConversionPending(); }));
   WaitForPanel();
   EXPECT_EQ(Panel()->ShownAnalysis()->faults.leftOut.size(), 1u);
   EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 1 (line 11: sense not N, R, D or S)"));

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/FieldBookEditor.h"
 #include "app/AnalysisPanel.h"
 #include "app/KelvaneApplication.h"
 #include "app/ProblemsDock.h"
@@ -44,14 +45,14 @@ int main(int argc, char** argv) {
   while (window.Stereonet()->Drawing()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   saved = window.grab().save(folder + "/stereonet.png") && saved;
   window.ViewStereonetAction()->trigger();  // off
-  window.ViewSourceAction()->trigger();
+  window.Editor()->ViewSourceAction()->trigger();
   window.ViewProblemsAction()->setChecked(true);
   window.resize(1180, 640);
   window.CentralArea()->setSizes({640, 0, 0, 540});
   window.ProblemsView()->View()->selectRow(0);
   QApplication::processEvents();
   saved = window.grab().save(folder + "/source-view.png") && saved;
-  window.ViewSourceAction()->trigger();
+  window.Editor()->ViewSourceAction()->trigger();
   window.ViewProblemsAction()->setChecked(false);
   window.ViewStereonetAction()->trigger();
   if (argc == 4) {
