@@ -51,7 +51,7 @@ class AnalysisPanel : public QWidget {
   void ExportResultsClick();
 
   // The analysis shown, or null before the first one.
-  const StressAnalysis* Analysis() const { return shown_ ? &shown_->analysis : nullptr; }
+  const StressAnalysis* ShownAnalysis() const { return shown_ ? &shown_->analysis : nullptr; }
   // The figures shown, or null before the first analysis.
   const AnalysisNet* ShownNet() const { return shown_ ? shown_->net.get() : nullptr; }
   const MohrFigure* ShownMohr() const { return shown_ ? shown_->mohr.get() : nullptr; }
