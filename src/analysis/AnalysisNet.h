@@ -18,9 +18,11 @@
 
 namespace kelvane {
 
-enum class ContourData { None, Poles, Striae, PAxes, TAxes };
+// What the net's contours show: the density of poles, striae, P or T axes,
+// or the right dihedra (RightDihedra.h) of the faults that take part.
+enum class ContourData { None, Poles, Striae, PAxes, TAxes, Dihedra };
 
-// "none", "poles", "striae", "p", "t".
+// "none", "poles", "striae", "p", "t", "dihedra".
 std::string_view ContourDataName(ContourData data);
 
 // The lines whose density a contour shows: the poles of every plane read,
@@ -47,6 +49,17 @@ struct AnalysisNet {
     PlotPoint striae, p, t;
     std::optional<PlotPoint> arrow;  // unit picture direction of the hanging wall's horizontal slip
     int misfitClass = 0;
+    int state = -1;  // with states: the fault's state, or -1 for an outlier
+  };
+  // With several stresses: each state's axes and cones, in its colour.
+  struct StateMarks {
+    std::array<PlotPoint, 3> axes;
+    std::array<std::vector<PlotPath>, 3> cones;
+    std::uint32_t colour = 0;
+  };
+  struct Dihedra {
+    std::array<std::vector<PlotPath>, 5> contours;  // at DihedraLevels
+    PlotPoint sigma1, sigma3;
   };
 
   AnalysisNetOptions options;
@@ -57,6 +70,8 @@ struct AnalysisNet {
   std::array<std::vector<PlotPath>, 3> cones;
   std::array<std::vector<PlotPoint>, 3> resampled;
   int contourInterval = 0;  // sigma between contour lines, shared by every data set shown
+  std::vector<StateMarks> states;  // empty without several stresses
+  std::optional<Dihedra> dihedra;
   // Below the net: the method, n, phi and R, the symbols, the misfit
   // colours, and the contours' data, method and levels.
   std::vector<LegendLine> legend;
@@ -76,6 +91,9 @@ StereonetFrame AnalysisNetFrame(const AnalysisNet& net, double width, double hei
 // in `highlighted` are drawn again on top, in orange, with their great circles.
 void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, double width, double height,
                      StereonetCanvas& canvas);
+
+// The colour of state k (0 to 3) on the figures and in the window, and of the outliers.
+std::uint32_t StateColour(int state);
 
 // The height of the legend's capitals in a figure of that size.
 double LegendTextHeight(double width, double height);

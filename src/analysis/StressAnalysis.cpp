@@ -61,6 +61,25 @@ StressMeasures StateMeasures(const StatesAnalysis& states, std::size_t state) {
   return MeasuresOf(s.axes, s.phi, axes, phis);
 }
 
+void AddBootstrap(StressAnalysis& analysis, std::span<const FaultSlip> slips, int threads,
+                  const std::atomic<bool>* cancelled, const BootstrapProgress& progress) {
+  const StressRequest& request = analysis.request;
+  if (request.resamples <= 0 || !analysis.solution) return;
+  // Both bootstraps report as one: B resamples of the stress, then B of the states.
+  const int total = request.resamples * (analysis.states ? 2 : 1);
+  auto part = [&](int before) -> BootstrapProgress {
+    if (!progress) return {};
+    return [&progress, before, total](int done, int) { progress(before + done, total); };
+  };
+  analysis.confidence =
+      BootstrapStress(slips, *analysis.solution, request.resamples, request.seed, threads, cancelled, part(0));
+  if (analysis.states && !(cancelled && cancelled->load()))
+    analysis.states->confidence = BootstrapStates(slips, SeparationOf(*analysis.states), request.states->outlierLimit,
+                                                  request.resamples, request.seed, threads, cancelled,
+                                                  part(request.resamples));
+  analysis.cancelled = cancelled && cancelled->load();
+}
+
 std::vector<FaultSlip> SlipsOf(const FaultSet& set) {
   std::vector<FaultSlip> slips;
   slips.reserve(set.faults.size());
@@ -92,21 +111,7 @@ StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const S
     analysis.states = Separated(slips, *request.states, threads);
     if (!analysis.states) analysis.statesProblem = "no stress state keeps 4 faults";
   }
-  if (request.resamples > 0) {
-    // Both bootstraps report as one: B resamples of the stress, then B of the states.
-    const int total = request.resamples * (analysis.states ? 2 : 1);
-    auto part = [&](int before) -> BootstrapProgress {
-      if (!progress) return {};
-      return [&progress, before, total](int done, int) { progress(before + done, total); };
-    };
-    analysis.confidence =
-        BootstrapStress(slips, *analysis.solution, request.resamples, request.seed, threads, cancelled, part(0));
-    if (analysis.states && !(cancelled && cancelled->load()))
-      analysis.states->confidence = BootstrapStates(slips, SeparationOf(*analysis.states), request.states->outlierLimit,
-                                                    request.resamples, request.seed, threads, cancelled,
-                                                    part(request.resamples));
-    analysis.cancelled = cancelled && cancelled->load();
-  }
+  if (request.resamples > 0) AddBootstrap(analysis, slips, threads, cancelled, progress);
   return analysis;
 }
 

@@ -61,6 +61,12 @@ struct StressAnalysis {
   std::string problem;
 };
 
+// The bootstraps of an analysis with a solution: the stress's and, with
+// states, the states' (the second B resamples of the progress), per the
+// analysis's request; `cancelled` is set in the analysis when it was.
+void AddBootstrap(StressAnalysis& analysis, std::span<const FaultSlip> slips, int threads = 0,
+                  const std::atomic<bool>* cancelled = nullptr, const BootstrapProgress& progress = {});
+
 // `threads`, `cancelled` and `progress` as for BootstrapStress.
 StressAnalysis AnalyseStress(const RecordTable& records, int faultCount, const StressRequest& request,
                              int threads = 0, const std::atomic<bool>* cancelled = nullptr,

@@ -36,8 +36,9 @@ namespace {
 constexpr const char* Usage =
     "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
-    "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
-    "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S]\n"
+    "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr|dihedra] [--equal-angle]\n"
+    "                       [--no-net]] [--stress REPORT] [--method linear|best-fit] [--bootstrap N]\n"
+    "                       [--seed S] [--states auto|1|2|3|4] [--outlier-limit DEGREES]\n"
     "                       [--density TABLE]\n"
     "                       [--check] [--misfit-limit DEGREES] [--] INPUT\n"
     "       kelvane-convert [options] --output-dir DIR [-j N] [--] INPUT...\n"
@@ -71,7 +72,9 @@ constexpr const char* Help =
     "  --plot-kind KIND         what --plot draws: net, the stereonet of the records (the\n"
     "                           default); pt, the P and T axes with their density contours;\n"
     "                           stress, the stress axes with their confidence cones and each\n"
-    "                           fault's slip coloured by its misfit; mohr, the Mohr diagram\n"
+    "                           fault's slip coloured by its misfit; mohr, the Mohr diagram;\n"
+    "                           dihedra, the right dihedra with their estimates of sigma1\n"
+    "                           and sigma3\n"
     "  --stress REPORT          invert the faults for the stress and write the results to\n"
     "                           REPORT: JSON for a name ending in .json, else text; - for\n"
     "                           standard output; the table is then written only where -o names\n"
@@ -80,6 +83,12 @@ constexpr const char* Help =
     "  --bootstrap N            N bootstrap resamples for the 95 % confidence of the axes and\n"
     "                           of phi (default 0: none)\n"
     "  --seed S                 the bootstrap's seed, a whole number (default 1)\n"
+    "  --states auto|1|2|3|4    also separate the faults into several stresses (states) and\n"
+    "                           outliers: their number chosen from 1 to 4, or the one given;\n"
+    "                           the report, the pictures and the CSV and workbook (a state\n"
+    "                           column) show them\n"
+    "  --outlier-limit DEGREES  a fault whose misfit to every state reaches DEGREES is an\n"
+    "                           outlier (default 30)\n"
     "  --density TABLE          write the density grids behind the nets' contours (poles,\n"
     "                           striae, P and T axes; exponential Kamb, multiples of sigma\n"
     "                           above uniform) to TABLE as CSV, a row per direction; -\n"
@@ -103,7 +112,7 @@ constexpr const char* Help =
     "Exit status: 0 done, 1 input or output failure (of any input) or, with --check, a\n"
     "record with an error, 2 usage.\n";
 
-enum class PlotKind { Net, PAndT, Stress, Mohr };
+enum class PlotKind { Net, PAndT, Stress, Mohr, Dihedra };
 
 // The most resamples a bootstrap takes: a million of 500 faults is an hour.
 constexpr long long MostResamples = 1000000;
@@ -160,6 +169,7 @@ std::optional<float> MisfitLimit(const std::string& text) {
 std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::string& problem) {
   Invocation call;
   std::optional<char> separator;
+  std::optional<float> outlierLimit;
   bool optionsEnded = false;  // after "--" every argument is a file name
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -203,7 +213,8 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
                argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
                argument == "--bootstrap" || argument == "--seed" || argument == "--misfit-limit" ||
-               argument == "--output-dir" || argument == "-j" || argument == "--density") {
+               argument == "--output-dir" || argument == "-j" || argument == "--density" ||
+               argument == "--states" || argument == "--outlier-limit") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
@@ -237,11 +248,21 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
         else if (*text == "pt") call.plotKind = PlotKind::PAndT;
         else if (*text == "stress") call.plotKind = PlotKind::Stress;
         else if (*text == "mohr") call.plotKind = PlotKind::Mohr;
+        else if (*text == "dihedra") call.plotKind = PlotKind::Dihedra;
         else return bad(*text);
       } else if (argument == "--stress") {
         call.stress = *text;
       } else if (argument == "--density") {
         call.density = *text;
+      } else if (argument == "--states") {
+        const int count = *text == "auto" ? 0 : text->size() == 1 && (*text)[0] >= '1' && (*text)[0] <= '4' ? (*text)[0] - '0' : -1;
+        if (count < 0) return bad(*text);
+        if (!call.request.states) call.request.states.emplace();
+        call.request.states->states = count;
+      } else if (argument == "--outlier-limit") {
+        const auto limit = MisfitLimit(*text);
+        if (!limit || *limit <= 0 || *limit > 180) return bad(*text);
+        outlierLimit = *limit;
       } else if (argument == "--method") {
         const auto method = MethodNamed(*text);
         if (!method) return bad(*text);
@@ -292,6 +313,11 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
     problem = "the table, the stress report and the density table cannot share standard output";
     return std::nullopt;
   }
+  if (outlierLimit && !call.request.states) {
+    problem = "--outlier-limit needs --states";
+    return std::nullopt;
+  }
+  if (outlierLimit) call.request.states->outlierLimit = *outlierLimit;
   call.options.decimalSeparator = separator ? *separator : EnvironmentDecimalSeparator();
   return call;
 }
@@ -331,10 +357,22 @@ ProblemDetail DetailNeeded(const Invocation& call, const std::optional<OutputCho
 }
 
 // Writes what the invocation chooses to the output it names, and says which records were left out.
-bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostream& out, std::ostream& err) {
+// Each record's stress state for the tables' column (index: record number),
+// when states were asked for and found.
+std::optional<std::vector<std::optional<int>>> RecordStates(const StressAnalysis& analysis, int faultCount) {
+  if (!analysis.states) return std::nullopt;
+  std::vector<std::optional<int>> states(static_cast<std::size_t>(faultCount) + 1);
+  for (std::size_t i = 0; i < analysis.faults.faults.size(); ++i)
+    states[static_cast<std::size_t>(analysis.faults.faults[i].recordNumber)] = analysis.states->assignment[i] + 1;
+  return states;
+}
+
+bool WriteTable(const FaultDocument& document, const Invocation& call, const StressAnalysis& analysis,
+                std::ostream& out, std::ostream& err) {
   const OutputChoice choice = ChoiceOf(call);
   std::string error;
-  const auto rendered = Render(choice, document, call.inputs.front(), error);
+  const auto states = RecordStates(analysis, document.FaultCount());
+  const auto rendered = Render(choice, document, call.inputs.front(), error, states ? &*states : nullptr);
   if (!rendered) {
     err << CannotWrite(*call.output, error) << '\n';
     return false;
@@ -344,8 +382,9 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
 }
 
 bool NeedsAnalysis(const Invocation& call) {
-  return call.stress || call.density || (call.plot && call.plotKind != PlotKind::Net);
+  return call.stress || call.density || call.request.states || (call.plot && call.plotKind != PlotKind::Net);
 }
+
 
 // The figure that --plot draws, by its kind.
 DrawingFunction Figure(const Invocation& call, const FaultDocument& document, const StressAnalysis& analysis) {
@@ -358,10 +397,11 @@ DrawingFunction Figure(const Invocation& call, const FaultDocument& document, co
     return StereonetDrawingOf(StereonetPicture(document.Records(), document.FaultCount(), call.stereonet));
   AnalysisNetOptions options;
   options.settings = call.stereonet;
-  const bool pt = call.plotKind == PlotKind::PAndT;
+  const bool pt = call.plotKind == PlotKind::PAndT, dihedra = call.plotKind == PlotKind::Dihedra;
   options.ptAxes = pt;
-  options.stress = !pt;
+  options.stress = call.plotKind == PlotKind::Stress;
   if (pt) options.contours = {ContourData::PAxes, ContourData::TAxes};
+  if (dihedra) options.contours = {ContourData::Dihedra};
   return [net = BuildAnalysisNet(analysis, document.Records(), document.FaultCount(), options)](
              StereonetCanvas& canvas, double width, double height) {
     DrawAnalysisNet(net, {}, width, height, canvas);
@@ -449,9 +489,9 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
     out.flush();
     err << Shown(name) << ": " << ProblemCounts(document.Problems()) << '\n';
   }
-  if (call.output && !WriteTable(document, call, out, err)) return 1;
   StressAnalysis analysis;
   if (NeedsAnalysis(call)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call.request);
+  if (call.output && !WriteTable(document, call, analysis, out, err)) return 1;
   const bool needsSolution =
       call.stress || (call.plot && (call.plotKind == PlotKind::Stress || call.plotKind == PlotKind::Mohr));
   // The report says why there is no stress as well as any message could, so
@@ -491,7 +531,14 @@ InputOutcome CheckOrConvert(const std::string& input, const std::string* output,
   }
   if (output) {
     std::string error;
-    const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error);
+    std::optional<std::vector<std::optional<int>>> states;
+    if (call.request.states) {
+      // The tables' state column needs only the separation, not its bootstrap.
+      StressRequest request = call.request;
+      request.resamples = 0;
+      states = RecordStates(AnalyseStress(document.Records(), document.FaultCount(), request, 1), document.FaultCount());
+    }
+    const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error, states ? &*states : nullptr);
     if (!rendered || !WriteFileAtomically(*output, rendered->bytes, error))
       return {false, document.FaultCount(), CannotWrite(*output, error), std::move(outcome.output)};
     note(rendered->leftOut);

@@ -20,9 +20,10 @@ OutputChoice OutputChoiceForFileName(std::string_view path) {
 }
 
 std::optional<RenderedOutput> Render(const OutputChoice& choice, const FaultDocument& document,
-                                     std::string_view inputPath, std::string& error) {
+                                     std::string_view inputPath, std::string& error,
+                                     const std::vector<std::optional<int>>* states) {
   if (!choice.exchange) return RenderedOutput{FormatGrid(document.Grid(), choice.grid), {}};
-  auto file = ExportDocument(*choice.exchange, document, BaseNameOf(inputPath), error);
+  auto file = ExportDocument(*choice.exchange, document, BaseNameOf(inputPath), error, states);
   if (!file) return std::nullopt;
   return RenderedOutput{std::move(file->bytes), LeftOutSummary(file->counts)};
 }

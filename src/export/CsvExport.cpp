@@ -45,7 +45,7 @@ void AppendCell(std::string& out, const ExportCell& cell) {
 }  // namespace
 
 std::optional<std::string> WriteCsv(const ExportSource& source, std::string&) {
-  const auto columns = ExportColumns();
+  const auto columns = ExportColumns(source.states);
   std::string out;
   out.reserve(100 * (source.faults.size() + 1));
   for (std::size_t i = 0; i < columns.size(); ++i) {

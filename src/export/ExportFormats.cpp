@@ -78,11 +78,15 @@ ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFau
 }
 
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
-                                           std::string_view baseName, std::string& error) {
-  const std::vector<ExportedFault> faults =
+                                           std::string_view baseName, std::string& error,
+                                           const std::vector<std::optional<int>>* states) {
+  std::vector<ExportedFault> faults =
       ExportFaults(document, format.writesEveryRecord ? FaultDetail::WithAxesAndProblems : FaultDetail::Basic);
+  if (states)
+    for (ExportedFault& fault : faults)
+      if (static_cast<std::size_t>(fault.record) < states->size()) fault.state = (*states)[static_cast<std::size_t>(fault.record)];
   std::vector<std::string> notes;
-  auto bytes = format.write({faults, baseName, &notes}, error);
+  auto bytes = format.write({faults, baseName, &notes, states != nullptr}, error);
   if (!bytes) return std::nullopt;
   ExportedFile file{std::move(*bytes), CountExport(format, faults)};
   file.counts.notes = std::move(notes);

@@ -22,6 +22,8 @@ struct ExportSource {
   // Where a writer says what it had to change to fit its format (a cell
   // cut to the workbook's limit), one sentence each; may be null.
   std::vector<std::string>* notes = nullptr;
+  // The tables show each fault's stress state in a column of its own.
+  bool states = false;
 };
 
 // The bytes of the whole file, or nothing with `error` set to why not (a
@@ -63,12 +65,15 @@ ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFau
 
 // The whole export of the document's records in `format`, with the counts
 // of what was written and left out; nothing, with `error` set, on failure.
+// With `states` (indexed by record number, 1 to FaultCount), the tables
+// gain the column "state".
 struct ExportedFile {
   std::string bytes;
   ExportCounts counts;
 };
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
-                                           std::string_view baseName, std::string& error);
+                                           std::string_view baseName, std::string& error,
+                                           const std::vector<std::optional<int>>* states = nullptr);
 
 // "left out 3 of 40 records: 2 plane not read, 1 sense does not fit the
 // striae", then the writer's notes, joined by "; "; empty when there is

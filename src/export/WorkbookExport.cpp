@@ -201,7 +201,7 @@ bool WriteRows(const XlsxWriter& xlsx, lxw_workbook* workbook, lxw_worksheet* sh
   xlsx.setBold(header);
   lxw_format* decimal = xlsx.addFormat(workbook);
   xlsx.setNumberFormat(decimal, "0.00");
-  const auto columns = ExportColumns();
+  const auto columns = ExportColumns(source.states);
   for (std::size_t c = 0; c < columns.size(); ++c)
     xlsx.writeString(sheet, 0, static_cast<lxw_col_t>(c), std::string(columns[c].header).c_str(), header);
   xlsx.freezePanes(sheet, 1, 0);

@@ -92,6 +92,8 @@ TEST(StressCommand, RefusesBadValues) {
   const std::vector<std::string> cases[] = {
       {"--method", "michael"}, {"--bootstrap", "-5"}, {"--bootstrap", "1e3"}, {"--bootstrap", "1000001"},
       {"--seed", "x"},         {"--plot-kind", "rose"}, {"--stress", "-", "-o", "-"},
+      {"--states", "5"},       {"--states", "two"},     {"--states", "auto", "--outlier-limit", "0"},
+      {"--outlier-limit", "20"},
   };
   for (const auto& arguments : cases) {
     std::vector<std::string> call = arguments;
@@ -130,6 +132,59 @@ TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) 
       << run.err;
   EXPECT_EQ(ReadBytes(locked / "s.json"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
+}
+
+const std::string TwoPhases = ANALYSIS_DATA "/../../docs/two-phases.txt";
+
+// With --states the report keeps the whole set's keys and adds the states.
+TEST(StressCommand, ReportsTheStatesWithTheirKeys) {
+  ScratchFolder folder;
+  const ConverterRun run =
+      RunConverter({"--stress", folder / "s.json", "--states", "auto", "--bootstrap", "20", TwoPhases});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = ParsedJson(ReadBytes(folder / "s.json"));
+  for (const char* key : {"method", "used", "sigma1", "phi", "mean_misfit", "faults", "confidence", "regime", "r_prime",
+                          "shmax", "quality", "dihedra", "unassigned"})
+    EXPECT_TRUE(json.contains(key)) << key;
+  const QJsonArray states = json["states"].toArray();
+  ASSERT_EQ(states.size(), 2);
+  for (const auto& value : states) {
+    const QJsonObject state = value.toObject();
+    for (const char* key : {"sigma1", "sigma2", "sigma3"}) EXPECT_TRUE(state[key].toObject()["plunge"].isDouble()) << key;
+    for (const char* key : {"phi", "mean_misfit", "r_prime"}) EXPECT_TRUE(state[key].isDouble()) << key;
+    EXPECT_TRUE(state["regime"].isString());
+    EXPECT_TRUE(state["quality"].isString());
+    for (const char* key : {"azimuth", "low", "high"}) EXPECT_TRUE(state["shmax"].toObject()[key].isDouble()) << key;
+    const QJsonArray faults = state["faults"].toArray();
+    ASSERT_GT(faults.size(), 30);
+    EXPECT_TRUE(faults[0].toObject()["line"].isDouble());
+    EXPECT_TRUE(faults[0].toObject()["misfit"].isDouble());
+    EXPECT_TRUE(faults[0].toObject()["confidence"].isDouble());
+  }
+  const QStringList regimes{states[0].toObject()["regime"].toString(), states[1].toObject()["regime"].toString()};
+  EXPECT_TRUE(regimes.contains("NF") && regimes.contains("SS")) << regimes.join(",").toStdString();
+  EXPECT_TRUE(json["dihedra"].toObject()["sigma3"].toObject()["trend"].isDouble());
+  // Without --states no state keys, and the table has no state column.
+  ASSERT_EQ(RunConverter({"--stress", folder / "p.json", TwoPhases}).status, 0);
+  const QJsonObject plain = ParsedJson(ReadBytes(folder / "p.json"));
+  EXPECT_FALSE(plain.contains("states"));
+  EXPECT_TRUE(plain.contains("regime"));
+}
+
+// The tables gain the state after the P and T axes only when states are asked for.
+TEST(StressCommand, TablesGainTheStateColumnWithStates) {
+  const ConverterRun with = RunConverter({"--states", "2", "--format", "csv", TwoPhases});
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.out.substr(0, with.out.find('\r')),
+            "line,record,plane,striae,dip_direction,dip,strike,trend,plunge,rake,p_trend,p_plunge,t_trend,t_plunge,"
+            "state,misfit,sense,status,problems,remark");
+  // The first fault's fields: its state is the fifteenth.
+  std::string field = with.out.substr(with.out.find('\n') + 1);
+  for (int i = 0; i < 14; ++i) field = field.substr(field.find(',') + 1);
+  field = field.substr(0, field.find(','));
+  EXPECT_TRUE(field == "1" || field == "2") << field;
+  const ConverterRun without = RunConverter({"--format", "csv", TwoPhases});
+  EXPECT_EQ(without.out.find("state,"), std::string::npos);
 }
 
 // The grids behind the contours, to check and reuse: a row per direction.
@@ -175,6 +230,7 @@ TEST(PlotKinds, DrawWhatTheirNamesSay) {
       {"stress", "legend", "legend-missing"},
       {"mohr", "mohr-label", "stress-axis"},
       {"mohr", "legend", "p-axis"},
+      {"dihedra", "dihedra-50", "stress-axis"},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);

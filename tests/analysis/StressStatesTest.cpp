@@ -109,5 +109,15 @@ TEST(StressStates, BootstrapGivesEachAssignmentItsConfidence) {
   }
 }
 
+// The README's worked example is the file the test code makes, and separates as it says.
+TEST(StressStates, TheWorkedExampleIsWhatTheTestCodeMakes) {
+  FILE* file = std::fopen(ANALYSIS_DATA "/../../docs/two-phases.txt", "rb");
+  ASSERT_NE(file, nullptr);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  EXPECT_EQ(text, synthetic::TwoPhaseExample());
+}
+
 }  // namespace
 }  // namespace kelvane
