@@ -205,8 +205,7 @@ std::vector<LegendLine> NetLegend(const StressAnalysis& analysis, const Analysis
       for (std::size_t c = 0; c < 4; ++c) misfits.push_back({Symbol::Dot, MisfitClassColours[c], 0, classes[c]});
       lines.push_back(std::move(misfits));
     } else {
-      lines.push_back({{Symbol::None, 0, 0,
-                        "Stress states (black stars: one stress for all), slip arrows in their state's colour:"}});
+      lines.push_back({{Symbol::None, 0, 0, "Stress states and their slips (black: one stress for all):"}});
       for (std::size_t k = 0; k < net.states.size(); ++k) lines.push_back(StateLegend(analysis, k));
       lines.push_back({{Symbol::Dot, OutlierColour, 0,
                         "unassigned: " + std::to_string(analysis.states->Unassigned().size()) + " faults, misfit \u2265 " +
@@ -361,7 +360,7 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
     marks.t = ProjectVector(f.axes.t, projection);
     if (std::hypot(f.slip.slip.x, f.slip.slip.y) > 1e-6) marks.arrow = Arrow(f.slip.slip);
     marks.misfitClass = solution ? MisfitClass(solution->misfits[i]) : 0;
-    if (analysis.states) marks.state = analysis.states->assignment[i];
+    if (analysis.states && analysis.states->states.size() > 1) marks.state = analysis.states->assignment[i];
     net.faults.push_back(std::move(marks));
   }
   if (options.stress && solution) {
@@ -374,7 +373,8 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
       }
     }
   }
-  if (options.stress && solution && analysis.states) {
+  // One state is the whole set less its outliers: the misfits colour the slips as without states.
+  if (options.stress && solution && analysis.states && analysis.states->states.size() > 1) {
     const StatesAnalysis& states = *analysis.states;
     for (std::size_t k = 0; k < states.states.size(); ++k) {
       AnalysisNet::StateMarks marks;

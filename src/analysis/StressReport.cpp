@@ -335,6 +335,30 @@ std::string StateSummary(const StressAnalysis& a, std::size_t k) {
   return out;
 }
 
+std::string StateDetail(const StressAnalysis& a, std::size_t k) {
+  const StatesAnalysis& st = *a.states;
+  const StressSolution& s = st.states[k].solution;
+  const auto* c = st.confidence ? &st.confidence->states[k] : nullptr;
+  std::string out = "State " + std::to_string(k + 1) + " of " + std::to_string(st.states.size()) + ": " +
+                    std::to_string(st.states[k].faults.size()) + " faults (" + std::to_string(st.Unassigned().size()) +
+                    " unassigned, outlier limit " + FixedText(st.request.outlierLimit, 0) + "\u00B0)";
+  const char* names[] = {"\u03C31", "\u03C32", "\u03C33"};
+  for (int x = 0; x < 3; ++x) {
+    const TrendPlunge line = LineOf(s.axes[static_cast<std::size_t>(x)]);
+    out += std::string("\n") + names[x] + " " + FixedText(line.trend, 1) + "/" + FixedText(line.plunge, 1);
+    if (c) out += " \u00B1" + FixedText(c->axisAngles[static_cast<std::size_t>(x)], 1) + "\u00B0";
+  }
+  out += "\n\u03A6 " + FixedText(s.phi, 3);
+  if (c) out += " (95 %: " + FixedText(c->phiLow, 3) + " to " + FixedText(c->phiHigh, 3) + ")";
+  out += ", R = 1 \u2212 \u03A6 = " + FixedText(1 - s.phi, 3);
+  if (!s.determined.All())
+    out += "\n" + Capitalised(UndeterminedText(s.determined, {"\u03C31", "\u03C32", "\u03C33", "\u03A6"}));
+  out += "\nMisfit: mean " + FixedText(s.meanMisfit, 1) + "\u00B0, RMS " + FixedText(s.rmsMisfit, 1) + "\u00B0";
+  out += "\n" + MeasuresSummary(StateMeasures(st, k));
+  if (st.confidence) out += "\nBootstrap: " + ResamplesText(*st.confidence) + " separated again";
+  return out;
+}
+
 std::string StressReportFor(const std::string& fileName, const StressAnalysis& analysis) {
   std::string lower = fileName.size() >= 5 ? fileName.substr(fileName.size() - 5) : "";
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -40,6 +40,11 @@ std::string StressSummary(const StressAnalysis& analysis);
 // One line for state k of the analysis's states, as the summary gives it.
 std::string StateSummary(const StressAnalysis& analysis, std::size_t k);
 
+// State k in a few lines for the panel: its faults, axes with their 95 %
+// angles, phi with its interval and R, misfit, what is not determined,
+// regime, R' and SHmax with its interval and quality.
+std::string StateDetail(const StressAnalysis& analysis, std::size_t k);
+
 // Fixed-point text with `decimals` decimals and a full stop.
 std::string FixedText(double value, int decimals);
 

@@ -1,6 +1,9 @@
 #include "app/AnalysisPanel.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,8 +34,8 @@ constexpr double PickDistance = 6;
 constexpr int DefaultResamples = 200;
 
 const std::pair<const char*, ContourData> ContourChoices[] = {
-    {"None", ContourData::None},     {"Poles", ContourData::Poles}, {"Striae", ContourData::Striae},
-    {"P axes", ContourData::PAxes},  {"T axes", ContourData::TAxes},
+    {"None", ContourData::None},    {"Poles", ContourData::Poles}, {"Striae", ContourData::Striae},
+    {"P axes", ContourData::PAxes}, {"T axes", ContourData::TAxes}, {"Right dihedra", ContourData::Dihedra},
 };
 
 bool SameNetOptions(const AnalysisNetOptions& a, const AnalysisNetOptions& b) {
@@ -57,6 +60,10 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   mohr_->setObjectName("MohrDiagram");
   figures_->addTab(net_, "Stereonet");
   figures_->addTab(mohr_, "Mohr diagram");
+  stateView_ = new QComboBox;
+  stateView_->setObjectName("StateShown");
+  stateView_->setToolTip("The summary of all faults, or of one stress state");
+  stateView_->hide();
   summary_ = new QLabel;
   summary_->setObjectName("AnalysisSummary");
   summary_->setWordWrap(true);
@@ -81,7 +88,10 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   auto* lowerRow = new QHBoxLayout(lower);
   lowerRow->setContentsMargins(0, 0, 0, 0);
   summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lowerRow->addWidget(summary_, 2);
+  auto* summaryColumn = new QVBoxLayout;
+  summaryColumn->addWidget(stateView_);
+  summaryColumn->addWidget(summary_, 1);
+  lowerRow->addLayout(summaryColumn, 2);
   lowerRow->addWidget(table_, 3);
   auto* split = new QSplitter(Qt::Vertical);
   split->setChildrenCollapsible(false);
@@ -96,6 +106,7 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   connect(net_, &FigureView::Clicked, this, &AnalysisPanel::NetClicked);
   connect(mohr_, &FigureView::Clicked, this, &AnalysisPanel::MohrClicked);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AnalysisPanel::TableRowChosen);
+  connect(stateView_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::ShowSummary);
 }
 
 QWidget* AnalysisPanel::CreateControls() {
@@ -119,6 +130,22 @@ QWidget* AnalysisPanel::CreateControls() {
   contours_->setObjectName("Contours");
   for (const auto& [name, data] : ContourChoices) contours_->addItem(name, static_cast<int>(data));
   contours_->setCurrentIndex(3);  // P axes
+  states_ = new QComboBox;
+  states_->setObjectName("StressStates");
+  states_->addItem("Auto", 0);
+  for (int k = 1; k <= MostStates; ++k) states_->addItem(QString::number(k), k);
+  states_->setToolTip("The number of stresses the faults are separated into, or Auto: chosen from 1 to 4");
+  outlierLimit_ = new QDoubleSpinBox;
+  outlierLimit_->setObjectName("OutlierLimit");
+  outlierLimit_->setRange(1, 90);
+  outlierLimit_->setDecimals(0);
+  outlierLimit_->setValue(DefaultOutlierLimit);
+  outlierLimit_->setSuffix("\u00B0");
+  outlierLimit_->setToolTip("A fault whose misfit to every state reaches this angle belongs to none");
+  auto* stateRow = new QHBoxLayout;
+  stateRow->addWidget(states_, 1);
+  stateRow->addWidget(new QLabel("outlier limit"));
+  stateRow->addWidget(outlierLimit_, 1);
   auto* bootstrap = new QHBoxLayout;
   bootstrap->addWidget(resamples_, 1);
   bootstrap->addWidget(new QLabel("seed"));
@@ -134,12 +161,15 @@ QWidget* AnalysisPanel::CreateControls() {
   cancel_->hide();
   form->addRow("Method", method_);
   form->addRow("Bootstrap", bootstrap);
+  form->addRow("Stress states", stateRow);
   form->addRow("Contours", contours_);
   form->addRow(running);
 
   connect(method_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::Recompute);
   connect(resamples_, &QSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
   connect(seed_, &QSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
+  connect(states_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::Recompute);
+  connect(outlierLimit_, &QDoubleSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
   connect(contours_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::RebuildNet);
   connect(cancel_, &QPushButton::clicked, this, &AnalysisPanel::CancelBootstrap);
   return controls;
@@ -185,6 +215,7 @@ StressRequest AnalysisPanel::Request() const {
   request.method = static_cast<InversionMethod>(method_->currentData().toInt());
   request.resamples = resamples_->value();
   request.seed = static_cast<std::uint64_t>(seed_->value());
+  request.states = StateRequest{states_->currentData().toInt(), outlierLimit_->value()};
   return request;
 }
 
@@ -209,7 +240,9 @@ void AnalysisPanel::Recompute() {
     auto result = std::make_shared<Result>();
     result->records = records;
     result->faultCount = faultCount;
-    result->analysis = AnalyseStress(*records, faultCount, {request.method, 0, request.seed});
+    StressRequest inversion = request;
+    inversion.resamples = 0;  // the bootstrap follows once this is shown
+    result->analysis = AnalyseStress(*records, faultCount, inversion);
     if (cancelled) return {};
     result->net = std::make_shared<AnalysisNet>(BuildAnalysisNet(result->analysis, *records, faultCount, options));
     result->mohr = std::make_shared<MohrFigure>(BuildMohrFigure(result->analysis));
@@ -222,7 +255,7 @@ void AnalysisPanel::Recompute() {
 
 void AnalysisPanel::StartBootstrap(std::shared_ptr<const Result> base) {
   const StressRequest request = Request();
-  progress_->setRange(0, request.resamples);
+  progress_->setRange(0, request.resamples * (base->analysis.states ? 2 : 1));
   progress_->setValue(0);
   progress_->show();
   cancel_->show();
@@ -236,13 +269,10 @@ void AnalysisPanel::StartBootstrap(std::shared_ptr<const Result> base) {
       QMetaObject::invokeMethod(
           self, [self, done, total] { if (self) self->ShowProgress(done, total); }, Qt::QueuedConnection);
     };
-    const std::vector<FaultSlip> slips = SlipsOf(base->analysis.faults);
-    auto confidence =
-        BootstrapStress(slips, *base->analysis.solution, request.resamples, request.seed, 0, &cancelled, progress);
-    if (!confidence) return {};
     auto result = std::make_shared<Result>(*base);
     result->analysis.request = request;
-    result->analysis.confidence = std::move(confidence);
+    AddBootstrap(result->analysis, SlipsOf(base->analysis.faults), 0, &cancelled, progress);
+    if (cancelled || !result->analysis.confidence) return {};
     result->net = std::make_shared<AnalysisNet>(
         BuildAnalysisNet(result->analysis, *result->records, result->faultCount, base->net->options));
     return [this, result] { Show(result); };
@@ -253,12 +283,23 @@ void AnalysisPanel::ShowProgress(int done, int total) {
   if (progress_->isVisible() && progress_->maximum() == total) progress_->setValue(done);
 }
 
+void AnalysisPanel::ShowSummary() {
+  if (!shown_) return;
+  const StressAnalysis& analysis = shown_->analysis;
+  const int state = stateView_->currentIndex() - 1;
+  std::string text = state >= 0 && analysis.states && state < static_cast<int>(analysis.states->states.size())
+                         ? StateDetail(analysis, static_cast<std::size_t>(state))
+                         : StressSummary(analysis);
+  if (cancelled_) text += "\nBootstrap cancelled.";
+  summary_->setText(QString::fromStdString(text));
+}
+
 void AnalysisPanel::CancelBootstrap() {
   job_.Cancel();
   cancelled_ = true;
   progress_->hide();
   cancel_->hide();
-  if (shown_) summary_->setText(QString::fromStdString(StressSummary(shown_->analysis)) + "\nBootstrap cancelled.");
+  ShowSummary();
 }
 
 void AnalysisPanel::RebuildNet() {
@@ -284,7 +325,20 @@ void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
   const StressAnalysis& analysis = shown_->analysis;
   if (analysis.confidence) progress_->hide(), cancel_->hide();
   model_->SetAnalysis(analysis, *shown_->records);
-  summary_->setText(QString::fromStdString(StressSummary(analysis)));
+  const int chosen = stateView_->currentIndex();
+  stateView_->blockSignals(true);
+  stateView_->clear();
+  stateView_->addItem("All faults");
+  if (analysis.states)
+    for (std::size_t k = 0; k < analysis.states->states.size(); ++k) {
+      QPixmap swatch(12, 12);
+      swatch.fill(QColor::fromRgb(static_cast<QRgb>(StateColour(static_cast<int>(k)))));
+      stateView_->addItem(QIcon(swatch), QString("State %1").arg(k + 1));
+    }
+  stateView_->setCurrentIndex(chosen > 0 && chosen < stateView_->count() ? chosen : 0);
+  stateView_->setVisible(stateView_->count() > 1);
+  stateView_->blockSignals(false);
+  ShowSummary();
   ShowFigures();
   // Contours or settings chosen while it was computed.
   if (!SameNetOptions(shown_->net->options, NetOptions())) RebuildNet();

@@ -22,6 +22,7 @@
 #include "document/FaultDocument.h"
 
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -62,6 +63,9 @@ class AnalysisPanel : public QWidget {
   QSpinBox* ResamplesBox() const { return resamples_; }
   QSpinBox* SeedBox() const { return seed_; }
   QComboBox* ContoursBox() const { return contours_; }
+  QComboBox* StatesBox() const { return states_; }
+  QDoubleSpinBox* OutlierLimitBox() const { return outlierLimit_; }
+  QComboBox* StateShownBox() const { return stateView_; }
   QProgressBar* Progress() const { return progress_; }
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* Summary() const { return summary_; }
@@ -103,6 +107,8 @@ class AnalysisPanel : public QWidget {
   DrawingFunction MohrDrawing() const;
   void ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure);
   void ShowProgress(int done, int total);
+  // The summary of all faults, or of the state chosen.
+  void ShowSummary();
   void CancelBootstrap();
   void NetClicked(QPointF position);
   void MohrClicked(QPointF position);
@@ -125,6 +131,9 @@ class AnalysisPanel : public QWidget {
   QSpinBox* resamples_;
   QSpinBox* seed_;
   QComboBox* contours_;
+  QComboBox* states_;
+  QDoubleSpinBox* outlierLimit_;
+  QComboBox* stateView_;
   QProgressBar* progress_;
   QPushButton* cancel_;
   QTabWidget* figures_;
