@@ -153,8 +153,8 @@ inline std::string FieldBookLine(const Tdata& record, const std::string& remark)
 }
 
 // The README's worked example: two tectonic phases in one outcrop, 40
-// faults of each and 8 random ones (10 %), slips turned by 5 degrees of
-// noise. Phase 1 extension, sigma1 vertical and sigma3 090/00, phi 0.3;
+// faults of each and a tenth as many random ones (a draw too flat to name a
+// dip direction is skipped), slips turned by 5 degrees of noise. Phase 1 extension, sigma1 vertical and sigma3 090/00, phi 0.3;
 // phase 2 strike-slip, sigma1 020/00 and sigma2 vertical, phi 0.5.
 inline std::string TwoPhaseExample() {
   Random random(19);
