@@ -1,15 +1,13 @@
 #include "document/Problems.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <optional>
 #include <tuple>
 
 #include "conversion/AngleArithmetic.h"
 #include "conversion/Letters.h"
 #include "document/FaultDocument.h"
-#include "kinematics/SpaceVector.h"
+#include "kinematics/Rake.h"
 #include "records/SplitLines.h"
 #include "records/TokenSpans.h"
 
@@ -25,30 +23,40 @@ constexpr double ContradictionAngle = 30;
 // An angle as the messages show it: one decimal, the point as separator.
 std::string Degrees(float angle) { return AngleText(angle, 1, '.'); }
 
-// Collects the problems of one record on its line.
+// Collects the problems of one record on its line, or only which severities
+// it has (no message is made then).
 class RecordProblems {
  public:
-  RecordProblems(std::vector<Problem>& problems, std::string_view line, int lineNumber, int recordNumber)
+  // `problems` is where each problem goes; null to note only the severities.
+  RecordProblems(std::vector<Problem>* problems, std::string_view line, int lineNumber, int recordNumber)
       : problems_(problems), line_(line), lineNumber_(lineNumber), recordNumber_(recordNumber) {}
 
   // A problem concerning `piece` (a view into the line), or `length`
-  // characters of it from `offset` when `length` is not 0.
-  void Add(Severity severity, std::string_view code, std::string message, std::string_view piece,
+  // characters of it from `offset` when `length` is not 0. `message` makes
+  // its text: called only where each problem is kept.
+  template <typename MakeMessage>
+  void Add(Severity severity, std::string_view code, MakeMessage&& message, std::string_view piece,
            std::size_t offset = 0, std::size_t length = 0) {
+    has_[static_cast<int>(severity)] = true;
+    if (!problems_) return;
     std::size_t start = OffsetIn(line_, piece), size = piece.size();
     if (length > 0 && offset < piece.size()) {
       start += offset;
       size = std::min(length, piece.size() - offset);
     }
-    problems_.push_back({lineNumber_, static_cast<int>(start) + 1, static_cast<int>(size), severity, code,
-                         std::move(message), recordNumber_});
+    problems_->push_back({lineNumber_, static_cast<int>(start) + 1, static_cast<int>(size), severity, code,
+                          std::string(message()), recordNumber_});
   }
 
+  bool Has(Severity severity) const { return has_[static_cast<int>(severity)]; }
+  bool KeepsEach() const { return problems_ != nullptr; }
+
  private:
-  std::vector<Problem>& problems_;
+  std::vector<Problem>* problems_;
   std::string_view line_;
   int lineNumber_;
   int recordNumber_;
+  bool has_[3] = {false, false, false};
 };
 
 // From the first token to the end of the last: what the line holds before its remark.
@@ -69,12 +77,14 @@ bool CheckTokenCount(RecordProblems& out, std::string_view line, const LineCut& 
   if (count == 3) return false;
   const std::string_view data = DataPart(line, cut);
   if (data.find('\t') != std::string_view::npos) {
-    out.Add(Severity::Error, ProblemCode::TabSeparated, "tokens are separated by spaces; this line holds tab characters",
-            data);
+    out.Add(Severity::Error, ProblemCode::TabSeparated,
+            [] { return "tokens are separated by spaces; this line holds tab characters"; }, data);
   } else {
     out.Add(Severity::Error, ProblemCode::TooFewTokens,
-            "this line holds " + std::to_string(count) + (count == 1 ? " token" : " tokens") +
-                "; a record needs a plane, striae and a sense",
+            [count] {
+              return "this line holds " + std::to_string(count) + (count == 1 ? " token" : " tokens") +
+                     "; a record needs a plane, striae and a sense";
+            },
             data);
   }
   return true;
@@ -87,26 +97,13 @@ void AddFailure(RecordProblems& out, const RecordFailure& failure, const LineCut
   const std::string_view token = failure.part == RecordFailure::Part::Sense    ? cut.sense
                                  : failure.part == RecordFailure::Part::Plane ? cut.plane
                                                                                : cut.striae;
-  std::string message = reason.message;
-  if (token.find('\t') != std::string_view::npos)
-    message += " (tokens are separated by spaces; this one holds a tab character)";
-  out.Add(Severity::Error, reason.code, std::move(message), token, reason.offset, reason.length);
-}
-
-// The striae's angle from the strike in the plane, 0 to 90 degrees, or
-// nothing where it has none (a horizontal plane, a line perpendicular to it).
-std::optional<double> RakeInPlane(const Tdata& record) {
-  if (record.Dip == 0) return std::nullopt;
-  const SpaceVector line = LineVector(record.StriaeTrend, record.StriaePlunge);
-  const double d = record.DipDirection * std::numbers::pi / 180, dip = record.Dip * std::numbers::pi / 180;
-  const double sinD = std::sin(d), cosD = std::cos(d), sinDip = std::sin(dip), cosDip = std::cos(dip);
-  const SpaceVector normal{sinDip * sinD, sinDip * cosD, cosDip};  // upward
-  const double across = Dot(line, normal);
-  const SpaceVector inPlane{line.x - across * normal.x, line.y - across * normal.y, line.z - across * normal.z};
-  const double length = std::sqrt(Dot(inPlane, inPlane));
-  if (length < 1e-6) return std::nullopt;
-  const SpaceVector strike{cosD, -sinD, 0};  // toward dip direction + 90
-  return std::acos(std::min(1.0, std::fabs(Dot(inPlane, strike)) / length)) * 180 / std::numbers::pi;
+  const auto message = [&] {
+    std::string text = reason.message;
+    if (token.find('\t') != std::string_view::npos)
+      text += " (tokens are separated by spaces; this one holds a tab character)";
+    return text;
+  };
+  out.Add(Severity::Error, reason.code, message, token, reason.offset, reason.length);
 }
 
 // For each record, the number of an earlier record with the same plane,
@@ -141,48 +138,76 @@ std::vector<int> EarlierTwins(const RecordTable& records, int faultCount) {
   return twins;
 }
 
-void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bool senseRefused, bool tooFewTokens) {
+// Whether the sense is examined: a horizontal record's only once its
+// striae are read; on a line of too few tokens the "sense" is whatever came last.
+bool SenseExamined(const Tdata& record, bool senseRefused, bool tooFewTokens) {
   const bool horizontal = record.PlaneText == "H";
-  // A horizontal record's sense is examined only once its striae are read;
-  // on a line of too few tokens the "sense" is whatever came last.
-  if (senseRefused || tooFewTokens || record.Sense.empty() || (horizontal && !record.StriaeValid)) return;
+  return !senseRefused && !tooFewTokens && !record.Sense.empty() && (!horizontal || record.StriaeValid);
+}
+
+void CheckSenseLetter(RecordProblems& out, const Tdata& record, const LineCut& cut) {
+  const bool horizontal = record.PlaneText == "H";
   const char letter = horizontal ? UpperCase(record.Sense).front() : record.Sense.front();
   if (record.Sense.size() > 1 || record.Sense.front() != letter)
     out.Add(Severity::Warning, ProblemCode::SenseByFirstLetter,
-            "sense " + Quoted(record.Sense) + " is read as " + std::string(1, letter) +
-                (record.Sense.size() > 1 ? " by its first letter" : ""),
+            [&] {
+              return "sense " + Quoted(record.Sense) + " is read as " + std::string(1, letter) +
+                     (record.Sense.size() > 1 ? " by its first letter" : "");
+            },
             cut.sense);
-  if (horizontal || !record.PlaneValid || !record.StriaeValid) return;
-  const auto rake = RakeInPlane(record);
-  if (!rake) return;
-  const float shown = RoundToDigits(static_cast<float>(*rake), 1);
+}
+
+// Whether the sense fits the striae: by their angle from the strike, and
+// whether the slip rule finds the end of the striae that the sense names
+// (the rule that leaves a record out of the fault formats). Striae along the
+// plane's normal have no angle from the strike; they are a misfit of 90
+// degrees, which is warned of unless the limit lets it pass.
+void CheckSenseFit(RecordProblems& out, const Tdata& record, const LineCut& cut, const Options& options) {
+  if (record.PlaneText == "H" || !record.PlaneValid || !record.StriaeValid) return;
+  const char letter = record.Sense.front();
+  const auto angle = StriaeAngleFromStrike({record.DipDirection, record.Dip}, record.StriaeTrend, record.StriaePlunge);
+  const float shown = angle ? RoundToDigits(static_cast<float>(*angle), 1) : 0;
   const bool dipSlip = letter == 'N' || letter == 'R';
-  if (dipSlip && shown < ContradictionAngle)
+  if (angle && dipSlip && shown < ContradictionAngle) {
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
-            "sense " + std::string(1, letter) + " is dip slip, but the striae lie " + Degrees(shown) +
-                "° from the strike",
+            [&] {
+              return "sense " + std::string(1, letter) + " is dip slip, but the striae lie " + Degrees(shown) +
+                     "° from the strike";
+            },
             cut.sense);
-  if (!dipSlip && shown > 90 - ContradictionAngle)
+  } else if (angle && !dipSlip && shown > 90 - ContradictionAngle) {
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
-            "sense " + std::string(1, letter) + " is strike slip, but the striae lie " + Degrees(90 - shown) +
-                "° from the dip line",
+            [&] {
+              return "sense " + std::string(1, letter) + " is strike slip, but the striae lie " + Degrees(90 - shown) +
+                     "° from the dip line";
+            },
             cut.sense);
+  } else if (!(record.Misfit > options.misfitLimit) &&
+             !HangingWallSlip(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, record.Sense)) {
+    out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
+            [&] { return "sense " + std::string(1, letter) + " names no end of striae along the plane's normal"; },
+            cut.sense);
+  }
 }
 
 void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
   if (!record.PlaneValid || record.PlaneText == "H") return;
   if (record.Dip > 90)
-    out.Add(Severity::Warning, ProblemCode::DipAbove90, "dip " + Degrees(record.Dip) + " is above 90; it is read as written",
-            cut.plane);
+    out.Add(Severity::Warning, ProblemCode::DipAbove90,
+            [&] { return "dip " + Degrees(record.Dip) + " is above 90; it is read as written"; }, cut.plane);
   if (record.DipDirection < 0 || record.DipDirection >= 360)
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
-            "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read", cut.plane);
+            [&] { return "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read"; },
+            cut.plane);
   const std::string upper = UpperCase(std::string_view(record.PlaneText).substr(0, 2));
   if (upper != "NS" && upper != "EW" && upper.front() != 'N') {
-    std::string fromNorth = record.PlaneText;
-    fromNorth.front() = 'N';
     out.Add(Severity::Warning, ProblemCode::StrikeReadFromNorth,
-            "a quadrant strike is read from north: " + record.PlaneText + " is read as " + fromNorth, cut.plane, 0, 1);
+            [&] {
+              std::string fromNorth = record.PlaneText;
+              fromNorth.front() = 'N';
+              return "a quadrant strike is read from north: " + record.PlaneText + " is read as " + fromNorth;
+            },
+            cut.plane, 0, 1);
   }
 }
 
@@ -190,24 +215,30 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   if (!record.StriaeValid) return;
   if (record.Misfit > options.misfitLimit)
     out.Add(Severity::Warning, ProblemCode::MisfitAboveLimit,
-            "misfit " + Degrees(record.Misfit) + "° between the striae and the plane is above " +
-                Degrees(options.misfitLimit) + "°",
+            [&] {
+              return "misfit " + Degrees(record.Misfit) + "° between the striae and the plane is above " +
+                     Degrees(options.misfitLimit) + "°";
+            },
             cut.striae);
   if (record.StriaeTrend < 0 || record.StriaeTrend >= 360)
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
-            "trend " + Degrees(record.StriaeTrend) + " lies outside 0 to 360; it is kept as read", cut.striae);
+            [&] { return "trend " + Degrees(record.StriaeTrend) + " lies outside 0 to 360; it is kept as read"; },
+            cut.striae);
   const bool projected = options.projectStriae && record.PlaneText != "H" &&
                          record.StriaeText.find('/') != std::string::npos;
   if (projected && record.StriaePlunge < 0) {
-    const float downward = WrapAngle(static_cast<float>(record.StriaeTrend + 180.0L + 720.0L), 360.0f);
     out.Add(Severity::Note, ProblemCode::ProjectedLineUpward,
-            "the projected striae point upward (plunge " + Degrees(record.StriaePlunge) +
-                "); in the lower hemisphere the same line is " + Degrees(downward) + "/" +
-                Degrees(-record.StriaePlunge),
+            [&] {
+              const float downward = WrapAngle(static_cast<float>(record.StriaeTrend + 180.0L + 720.0L), 360.0f);
+              return "the projected striae point upward (plunge " + Degrees(record.StriaePlunge) +
+                     "); in the lower hemisphere the same line is " + Degrees(downward) + "/" +
+                     Degrees(-record.StriaePlunge);
+            },
             cut.striae);
   } else if (record.StriaePlunge < 0 || record.StriaePlunge > 90) {
     out.Add(Severity::Warning, ProblemCode::PlungeOutOfRange,
-            "plunge " + Degrees(record.StriaePlunge) + " lies outside 0 to 90; it is kept as read", cut.striae);
+            [&] { return "plunge " + Degrees(record.StriaePlunge) + " lies outside 0 to 90; it is kept as read"; },
+            cut.striae);
   }
 }
 
@@ -247,10 +278,10 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   }
 }
 
-ProblemList ProblemList::Counted(const int problems[3], const int records[3]) {
+ProblemList ProblemList::Counted(int recordsWithErrors, int recordsWithWarnings) {
   ProblemList list;
-  std::copy(problems, problems + 3, list.counts_);
-  std::copy(records, records + 3, list.records_);
+  list.records_[static_cast<int>(Severity::Error)] = recordsWithErrors;
+  list.records_[static_cast<int>(Severity::Warning)] = recordsWithWarnings;
   return list;
 }
 
@@ -271,46 +302,49 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options, ProblemDetail detail) {
+  const bool each = detail == ProblemDetail::Each;
   std::vector<Problem> problems;
-  int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // kept for ProblemDetail::CountsOnly
-  const std::vector<int> twins = EarlierTwins(records, faultCount);
+  int recordsWithErrors = 0, recordsWithWarnings = 0;  // for a counted list
+  // Twins are notes, which a counted list does not look for.
+  const std::vector<int> twins = each ? EarlierTwins(records, faultCount) : std::vector<int>();
   auto failure = report.failures.begin();
   for (int number = 1; number <= faultCount; ++number) {
     const Tdata& record = records[static_cast<std::size_t>(number)];
     const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
     const LineCut cut = CutLine(line);
     const std::size_t recordFirst = problems.size();
-    RecordProblems out(problems, line, record.LineIndex + 1, number);
+    RecordProblems out(each ? &problems : nullptr, line, record.LineIndex + 1, number);
     const bool tooFewTokens = CheckTokenCount(out, line, cut);
     bool senseRefused = false;
     for (; failure != report.failures.end() && failure->recordNumber == number; ++failure) {
       senseRefused |= failure->part == RecordFailure::Part::Sense;
       AddFailure(out, *failure, cut, tooFewTokens);
     }
-    CheckSense(out, record, cut, senseRefused, tooFewTokens);
+    const bool senseExamined = SenseExamined(record, senseRefused, tooFewTokens);
+    if (senseExamined) CheckSenseLetter(out, record, cut);
     CheckPlane(out, record, cut);
     CheckStriae(out, record, cut, options);
+    // The costliest check last: a count needs it only for a record with no warning yet.
+    if (senseExamined && (each || !out.Has(Severity::Warning))) CheckSenseFit(out, record, cut, options);
+    if (!each) {
+      recordsWithErrors += out.Has(Severity::Error);
+      recordsWithWarnings += out.Has(Severity::Warning);
+      continue;
+    }
     if (const int twin = twins[static_cast<std::size_t>(number)])
       out.Add(Severity::Note, ProblemCode::DuplicateRecord,
-              "the same plane, striae and sense as line " +
-                  std::to_string(records[static_cast<std::size_t>(twin)].LineIndex + 1),
+              [&] {
+                return "the same plane, striae and sense as line " +
+                       std::to_string(records[static_cast<std::size_t>(twin)].LineIndex + 1);
+              },
               DataPart(line, cut));
     // A record's few problems in column order, those on one column in the order found.
     const auto byColumn = [](const Problem& a, const Problem& b) { return a.column < b.column; };
     for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it)
       std::rotate(std::upper_bound(problems.begin() + static_cast<std::ptrdiff_t>(recordFirst), it, *it, byColumn), it,
                   it + 1);
-    if (detail == ProblemDetail::Each) continue;
-    bool seen[3] = {false, false, false};
-    for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it) {
-      const int severity = static_cast<int>(it->severity);
-      ++counts[severity];
-      seen[severity] = true;
-    }
-    for (int severity = 0; severity < 3; ++severity) recordsWith[severity] += seen[severity];
-    problems.resize(recordFirst);
   }
-  if (detail == ProblemDetail::CountsOnly) return ProblemList::Counted(counts, recordsWith);
+  if (!each) return ProblemList::Counted(recordsWithErrors, recordsWithWarnings);
   return ProblemList(std::move(problems), faultCount);
 }
 

@@ -49,7 +49,8 @@ struct Problem {
 };
 
 // How much of the problems a list keeps: each problem, or only how many
-// there are (what a plain conversion reports, without holding every message).
+// records have errors and how many have warnings, which is all that a plain
+// conversion's summary says: then no message is made and no note looked for.
 enum class ProblemDetail { Each, CountsOnly };
 
 class ProblemList {
@@ -57,9 +58,10 @@ class ProblemList {
   ProblemList() = default;
   // Takes problems of records in record order; sorts them by line and column.
   ProblemList(std::vector<Problem> problems, int faultCount);
-  // A list that holds no problem, only counts: per severity, the problems
-  // and the records with at least one.
-  static ProblemList Counted(const int problems[3], const int records[3]);
+  // A list that holds no problem, only how many records have at least one
+  // error and how many at least one warning (RecordsWith); it counts no
+  // problem (Count) and no note.
+  static ProblemList Counted(int recordsWithErrors, int recordsWithWarnings);
 
   const std::vector<Problem>& All() const { return problems_; }
   bool Empty() const { return problems_.empty(); }

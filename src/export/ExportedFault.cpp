@@ -24,17 +24,6 @@ double AzimuthHundredths(double value) {
   return Hundredths(azimuth);
 }
 
-// The record's plane turned upright (UprightPlane).
-//
-// A horizontal record (H) stores the dip direction that the display's
-// orientation convention derives from its striae; the exports take the
-// striae's trend, as under the dip-direction convention, so that what they
-// write does not depend on a display option.
-PlaneAttitude ExportedPlaneOf(const Tdata& record) {
-  if (record.PlaneText == "H") return {record.StriaeTrend, 0.0};
-  return UprightPlane(record.DipDirection, record.Dip);
-}
-
 // The same line by its lower end: plunge in [0, 90]. Exact in double.
 ExportedLine LowerHemisphereLine(double trend, double plunge) {
   plunge = std::remainder(plunge, 360.0);  // into [-180, 180]
@@ -60,7 +49,7 @@ std::string_view OwnRemark(const std::string& remark) {
 void AddAxes(ExportedFault& fault, const Tdata& record) {
   if (!fault.rake) return;
   const char sense[] = {fault.sense, '\0'};
-  const auto slip = FaultSlipOf(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, sense);
+  const auto slip = FaultSlipOf(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, sense);
   if (!slip) return;
   const FaultAxes axes = AxesOf(*slip);
   const TrendPlunge p = LineOf(axes.p), t = LineOf(axes.t);
@@ -77,7 +66,9 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   fault.senseText = record.Sense;
   fault.remark = OwnRemark(record.Remark);
   fault.sense = AcceptedSense(record);
-  const PlaneAttitude plane = ExportedPlaneOf(record);
+  // H is written as the plane that dips toward its striae (SlipPlaneOf),
+  // whatever dip direction a display option stored for it.
+  const PlaneAttitude plane = SlipPlaneOf(record);
   if (record.PlaneValid) {
     fault.plane = ExportedPlane{AzimuthHundredths(plane.dipDirection), Hundredths(plane.dip),
                                 AzimuthHundredths(SeismologicalStrike(plane.dipDirection))};
@@ -86,7 +77,7 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   if (record.StriaeValid && record.Misfit >= 0) fault.misfit = Hundredths(record.Misfit);
   if (fault.plane && fault.striae && fault.sense) {
     const char sense[] = {fault.sense, '\0'};
-    if (const auto rake = Rake(plane.dipDirection, plane.dip, record.StriaeTrend, record.StriaePlunge, sense)) {
+    if (const auto rake = Rake(plane, record.StriaeTrend, record.StriaePlunge, sense)) {
       const double rounded = Hundredths(*rake);
       fault.rake = rounded <= -180.0 ? 180.0 : rounded;
     }
@@ -102,8 +93,8 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   return fault;
 }
 
-// The record's problems as the document found them. A record left out for a
-// reason no problem names (none is known) still says why.
+// The record's problems as the document found them, which name why a
+// record is left out: the problem list examines it by the same rules.
 void MarkProblems(ExportedFault& fault, std::span<const Problem> problems) {
   Severity worst = Severity::Note;
   for (const Problem& problem : problems) {
@@ -112,10 +103,6 @@ void MarkProblems(ExportedFault& fault, std::span<const Problem> problems) {
     worst = std::min(worst, problem.severity);
   }
   if (!problems.empty()) fault.status = SeverityName(worst);
-  if (problems.empty() && !fault.Complete()) {
-    fault.status = fault.reason == LeftOutReason::SlipUndefined ? "warning" : "error";
-    fault.problems = LeftOutReasonText(fault.reason);
-  }
 }
 
 }  // namespace
