@@ -20,6 +20,14 @@ namespace {
 // and R, the dip line for D and S); judged on the angle rounded to 0.1°.
 constexpr double ContradictionAngle = 30;
 
+// Striae not contradicted by their angle from the strike have a component
+// along the direction their sense names of at least half their length in
+// the plane. Striae less than this many degrees off the plane (a misfit is
+// measured only for striae that may leave it; the others lie in it) keep
+// more than 1.7e-4 of their length there, far above what the slip rule
+// needs (1e-6): only striae nearly along the normal need the rule itself.
+constexpr float NearlyAlongTheNormal = 89.99f;
+
 // An angle as the messages show it: one decimal, the point as separator.
 std::string Degrees(float angle) { return AngleText(angle, 1, '.'); }
 
@@ -182,7 +190,7 @@ void CheckSenseFit(RecordProblems& out, const Tdata& record, const LineCut& cut,
                      "° from the dip line";
             },
             cut.sense);
-  } else if (!(record.Misfit > options.misfitLimit) &&
+  } else if (!(record.Misfit > options.misfitLimit) && (!angle || record.Misfit >= NearlyAlongTheNormal) &&
              !HangingWallSlip(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, record.Sense)) {
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
             [&] { return "sense " + std::string(1, letter) + " names no end of striae along the plane's normal"; },
@@ -311,10 +319,13 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
   for (int number = 1; number <= faultCount; ++number) {
     const Tdata& record = records[static_cast<std::size_t>(number)];
     const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
-    const LineCut cut = CutLine(line);
+    // A count needs no positions: it cuts the line again only to tell why a
+    // record is short of tokens (the record holds the pieces of the same cut).
+    const bool shortOfTokens = record.PlaneText.empty() || record.StriaeText.empty() || record.Sense.empty();
+    const LineCut cut = each || shortOfTokens ? CutLine(line) : LineCut{};
     const std::size_t recordFirst = problems.size();
     RecordProblems out(each ? &problems : nullptr, line, record.LineIndex + 1, number);
-    const bool tooFewTokens = CheckTokenCount(out, line, cut);
+    const bool tooFewTokens = shortOfTokens && CheckTokenCount(out, line, cut);
     bool senseRefused = false;
     for (; failure != report.failures.end() && failure->recordNumber == number; ++failure) {
       senseRefused |= failure->part == RecordFailure::Part::Sense;
