@@ -108,7 +108,7 @@ std::string AngleText(float x, int digits, char decimalSeparator) {
 
 float AngleBetweenAzimuths(float a, float b) {
   auto horizontal = [](float azimuth) {
-    const SineCosine angle = SinCos(Rad(90.0L - azimuth));
+    const SineCosine<long double> angle = SinCos(Rad(90.0L - azimuth));
     return TVector{static_cast<float>(angle.cosine), static_cast<float>(angle.sine), 0.0f};
   };
   return static_cast<float>(Deg(ArcCos(Dot(horizontal(a), horizontal(b)))));

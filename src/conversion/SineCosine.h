@@ -1,18 +1,20 @@
 #pragma once
-// The extended-precision sine and cosine that the conversion computes with,
-// remembered. A field book repeats its angles (whole degrees, mostly), and
-// the C library reduces every argument beyond pi/4 with its exact
-// multi-word method, which costs more than the rest of a record's
-// conversion: each thread keeps the last results by argument.
+// Sines and cosines remembered. A field book repeats its angles (whole
+// degrees, mostly), and a sine costs more than the rest of what is computed
+// with it: the conversion's extended-precision one reduces each argument
+// beyond pi/4 with the C library's exact multi-word method. Each thread keeps
+// the last results by argument, per precision.
 
 namespace kelvane {
 
+template <typename Real>
 struct SineCosine {
-  long double sine = 0, cosine = 0;
+  Real sine = 0, cosine = 0;
 };
 
-// std::sin(radians) and std::cos(radians) in long double, the same bits
-// for every argument (NaN and infinities included), remembered or computed.
-SineCosine SinCos(long double radians);
+// std::sin(radians) and std::cos(radians): the same bits for every argument
+// (NaN and infinities included), remembered or computed.
+SineCosine<long double> SinCos(long double radians);
+SineCosine<double> SinCos(double radians);
 
 }  // namespace kelvane

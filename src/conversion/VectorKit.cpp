@@ -59,8 +59,9 @@ TSpherical ToSphericalAngles(float trend, float plunge) {
 
 TVector TrendPlungeToVector(float trend, float plunge) {
   const TSpherical s = ToSphericalAngles(trend, plunge);
-  const SineCosine theta = SinCos(static_cast<float>(Rad(s.Theta)));
-  const SineCosine phi = SinCos(static_cast<float>(Rad(s.Phi)));
+  // The angles in radians rounded to single, then taken in extended precision.
+  const long double thetaRadians = static_cast<float>(Rad(s.Theta)), phiRadians = static_cast<float>(Rad(s.Phi));
+  const SineCosine<long double> theta = SinCos(thetaRadians), phi = SinCos(phiRadians);
   return {static_cast<float>(theta.sine * phi.cosine), static_cast<float>(theta.sine * phi.sine),
           static_cast<float>(theta.cosine)};
 }

@@ -16,9 +16,10 @@ namespace {
 double Hundredths(double value) { return std::round(value * 100.0) / 100.0 + 0.0; }
 
 // Reduced into [0, 360) and rounded to hundredths, so 359.999 gives 0. The
-// reduction (exact) comes first, so that no azimuth is too large to round.
+// reduction (exact) comes first, so that no azimuth is too large to round;
+// an azimuth already in range, as most are, is its own reduction.
 double AzimuthHundredths(double value) {
-  double azimuth = Hundredths(std::fmod(value, 360.0));
+  double azimuth = Hundredths(value >= 0 && value < 360.0 ? value : std::fmod(value, 360.0));
   if (azimuth < 0) azimuth += 360.0;
   if (azimuth >= 360.0) azimuth -= 360.0;
   return Hundredths(azimuth);
@@ -26,7 +27,7 @@ double AzimuthHundredths(double value) {
 
 // The same line by its lower end: plunge in [0, 90]. Exact in double.
 ExportedLine LowerHemisphereLine(double trend, double plunge) {
-  plunge = std::remainder(plunge, 360.0);  // into [-180, 180]
+  if (!(plunge >= -180.0 && plunge <= 180.0)) plunge = std::remainder(plunge, 360.0);  // into [-180, 180]
   if (plunge > 90.0 || plunge < -90.0) {
     trend += 180.0;
     plunge = (plunge > 0 ? 180.0 : -180.0) - plunge;
@@ -45,19 +46,18 @@ std::string_view OwnRemark(const std::string& remark) {
   return text == std::string::npos ? std::string_view() : std::string_view(remark).substr(text);
 }
 
-// The same P and T axes the stress analysis uses, from the record as converted.
-void AddAxes(ExportedFault& fault, const Tdata& record) {
-  if (!fault.rake) return;
-  const char sense[] = {fault.sense, '\0'};
-  const auto slip = FaultSlipOf(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, sense);
-  if (!slip) return;
-  const FaultAxes axes = AxesOf(*slip);
+// The same P and T axes the stress analysis uses, from the record's slip.
+void AddAxes(ExportedFault& fault, const PlaneAttitude& plane, const SpaceVector& slip) {
+  const auto faultSlip = FaultSlipOf(plane, slip);
+  if (!faultSlip) return;
+  const FaultAxes axes = AxesOf(*faultSlip);
   const TrendPlunge p = LineOf(axes.p), t = LineOf(axes.t);
   fault.pAxis = LowerHemisphereLine(p.trend, p.plunge);
   fault.tAxis = LowerHemisphereLine(t.trend, t.plunge);
 }
 
-ExportedFault ExportFault(const Tdata& record, int recordNumber) {
+// The record's exported fault; its P and T axes too with `axes`.
+ExportedFault ExportFault(const Tdata& record, int recordNumber, bool axes) {
   ExportedFault fault;
   fault.line = record.LineIndex + 1;
   fault.record = recordNumber;
@@ -77,9 +77,10 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   if (record.StriaeValid && record.Misfit >= 0) fault.misfit = Hundredths(record.Misfit);
   if (fault.plane && fault.striae && fault.sense) {
     const char sense[] = {fault.sense, '\0'};
-    if (const auto rake = Rake(plane, record.StriaeTrend, record.StriaePlunge, sense)) {
-      const double rounded = Hundredths(*rake);
+    if (const auto slip = HangingWallSlip(plane, record.StriaeTrend, record.StriaePlunge, sense)) {
+      const double rounded = Hundredths(Rake(plane, *slip));
       fault.rake = rounded <= -180.0 ? 180.0 : rounded;
+      if (axes) AddAxes(fault, plane, *slip);
     }
   }
   if (!fault.sense)
@@ -112,9 +113,8 @@ std::vector<ExportedFault> ExportFaults(const FaultDocument& document, FaultDeta
   faults.reserve(static_cast<std::size_t>(document.FaultCount()));
   for (int i = 1; i <= document.FaultCount(); ++i) {
     const Tdata& record = document.Records()[static_cast<std::size_t>(i)];
-    faults.push_back(ExportFault(record, i));
+    faults.push_back(ExportFault(record, i, detail == FaultDetail::WithAxesAndProblems));
     if (detail == FaultDetail::Basic) continue;
-    AddAxes(faults.back(), record);
     MarkProblems(faults.back(), document.Problems().OfRecord(i));
   }
   return faults;

@@ -17,8 +17,12 @@ std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, double striaeTr
                                      std::string_view sense) {
   const auto slip = HangingWallSlip(plane, striaeTrend, striaePlunge, sense);
   if (!slip) return std::nullopt;
+  return FaultSlipOf(plane, *slip);
+}
+
+std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, const SpaceVector& slip) {
   const SpaceVector normal = HangingWallNormal(plane.dipDirection, plane.dip);
-  const SpaceVector inPlane = *slip - Dot(*slip, normal) * normal;
+  const SpaceVector inPlane = slip - Dot(slip, normal) * normal;
   // sin(0.01 degree): a shorter projection has no direction worth the name.
   if (Length(inPlane) < std::sin(0.01 * std::numbers::pi / 180)) return std::nullopt;
   return FaultSlip{normal, Normalized(inPlane)};

@@ -30,6 +30,8 @@ SpaceVector HangingWallNormal(double dipDirection, double dip);
 // degree of the plane's normal, so that they have no direction in the plane.
 std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, double striaeTrend, double striaePlunge,
                                      std::string_view sense);
+// The same fault of a slip that HangingWallSlip gave for the plane.
+std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, const SpaceVector& slip);
 
 // The P (shortening), T (extension) and B (null) axes of a fault: P and T
 // lie at 45 degrees from the plane, in the plane of its normal and slip, and

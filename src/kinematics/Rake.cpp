@@ -14,10 +14,14 @@ double SeismologicalStrike(double dipDirection) {
 std::optional<double> Rake(const PlaneAttitude& plane, double striaeTrend, double striaePlunge, std::string_view sense) {
   const auto slip = HangingWallSlip(plane, striaeTrend, striaePlunge, sense);
   if (!slip) return std::nullopt;
+  return Rake(plane, *slip);
+}
+
+double Rake(const PlaneAttitude& plane, const SpaceVector& slip) {
   const PlaneAttitude upright = UprightPlane(plane.dipDirection, plane.dip);
   const SpaceVector strike = LineVector(upright.dipDirection - 90.0, 0);
   const SpaceVector upDip = -LineVector(upright.dipDirection, upright.dip);
-  const double rake = std::atan2(Dot(*slip, upDip), Dot(*slip, strike)) * 180.0 / std::numbers::pi;
+  const double rake = std::atan2(Dot(slip, upDip), Dot(slip, strike)) * 180.0 / std::numbers::pi;
   // atan2 gives -180 for a slip exactly against the strike with a negative zero upward.
   return rake <= -180.0 ? 180.0 : rake;
 }

@@ -24,6 +24,8 @@ double SeismologicalStrike(double dipDirection);
 // striae along the strike, D or S with striae along the dip line, or a sense
 // other than N, R, D, S.
 std::optional<double> Rake(const PlaneAttitude& plane, double striaeTrend, double striaePlunge, std::string_view sense);
+// The same rake of a slip that HangingWallSlip gave for the plane.
+double Rake(const PlaneAttitude& plane, const SpaceVector& slip);
 
 // The angle (degrees, 0 to 90) between the strike and the striae's
 // projection onto the plane (dip direction, dip; as given, also overturned

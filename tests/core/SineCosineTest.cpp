@@ -16,10 +16,12 @@ namespace kelvane {
 namespace {
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void ExpectLibraryBits(long double radians) {
-  const SineCosine found = SinCos(radians);
-  const long double sine = std::sin(radians), cosine = std::cos(radians);
+template <typename Real>
+void ExpectLibraryBits(Real radians) {
+  const SineCosine<Real> found = SinCos(radians);
+  const Real sine = std::sin(radians), cosine = std::cos(radians);
   EXPECT_TRUE(SameBits(found.sine, sine)) << static_cast<double>(radians);
   EXPECT_TRUE(SameBits(found.cosine, cosine)) << static_cast<double>(radians);
 }
@@ -31,8 +33,12 @@ TEST(SinCos, GivesTheLibrarysBitsForEveryArgument) {
                                         std::numeric_limits<long double>::denorm_min()};
   // Far more arguments than places, so that most are pushed out and computed again.
   for (int tenths = -3600; tenths <= 7200; ++tenths) arguments.push_back(Rad(static_cast<float>(tenths / 10.0L)));
-  for (int pass = 0; pass < 2; ++pass)
-    for (const long double radians : arguments) ExpectLibraryBits(radians);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const long double radians : arguments) {
+      ExpectLibraryBits(radians);
+      ExpectLibraryBits(static_cast<double>(radians));
+    }
+  }
 }
 
 }  // namespace
