@@ -57,7 +57,6 @@ class RecordProblems {
   }
 
   bool Has(Severity severity) const { return has_[static_cast<int>(severity)]; }
-  bool KeepsEach() const { return problems_ != nullptr; }
 
  private:
   std::vector<Problem>* problems_;
