@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-ipafont-gothic
   clang-14 libclang-rt-14-dev valgrind time
+  python3-minimal
 )
 
 missing=()

@@ -384,7 +384,8 @@ void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::s
   const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
   if (!chosen) return;
   std::string error;
-  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) dialogs_.ShowError(TextFromBytes(error));
+  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error))
+    dialogs_.ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
 }
 
 void AnalysisPanel::ExportNetClick() {
@@ -401,7 +402,8 @@ void AnalysisPanel::ExportResultsClick() {
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
   std::string error;
-  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) dialogs_.ShowError(TextFromBytes(error));
+  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error))
+    dialogs_.ShowError(CannotWriteMessage(path, error));
 }
 
 }  // namespace kelvane

@@ -283,13 +283,10 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
   return call;
 }
 
-// The shared writers name a file by the part of its path after the last '/';
-// the converter names it as it was given, so a script's messages say which
-// of its files failed.
-std::string NamedAsGiven(const std::string& message, const std::string& path) {
-  const std::string byName = "Cannot write the file " + FileNameOf(path);
-  if (message.rfind(byName, 0) != 0) return message;
-  return "Cannot write the file " + path + message.substr(byName.size());
+// Why an output cannot be written, naming it as it was given, so a script's
+// messages say which of its files failed.
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return (path == "-" ? "Cannot write the standard output: " : "Cannot write the file " + path + ": ") + reason;
 }
 
 // Writes bytes to a file atomically, or to standard output for "-"; false after a message on failure.
@@ -302,7 +299,7 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::ostre
   }
   std::string error;
   if (!WriteFileAtomically(target, bytes, error)) {
-    err << NamedAsGiven(error, target) << '\n';
+    err << CannotWrite(target, error) << '\n';
     return false;
   }
   return true;
@@ -326,7 +323,7 @@ bool WriteTable(const FaultDocument& document, const Invocation& call, std::ostr
   std::string error;
   const auto rendered = Render(choice, document, call.inputs.front(), error);
   if (!rendered) {
-    err << error << '\n';
+    err << CannotWrite(*call.output, error) << '\n';
     return false;
   }
   if (!rendered->leftOut.empty()) err << call.inputs.front() << ": " << rendered->leftOut << '\n';
@@ -364,7 +361,7 @@ bool WritePlot(const Invocation& call, const FaultDocument& document, const Stre
   std::string error;
   if (!ExportDrawing(*call.plot, width, height, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet",
                      ModulePngEncoder(), error)) {
-    err << NamedAsGiven(error, *call.plot) << '\n';
+    err << CannotWrite(*call.plot, error) << '\n';
     return false;
   }
   return true;
@@ -376,7 +373,7 @@ bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
   const std::string input = given == "-" ? "/dev/stdin" : given;
   for (const std::optional<std::string>& output : {call.output, call.plot, call.stress}) {
     if (!output || *output == "-" || !IsSameFile(input, *output)) continue;
-    err << "Cannot write the file " << *output << ": it is the input file\n";
+    err << CannotWrite(*output, "it is the input file") << '\n';
     return true;
   }
   return false;
@@ -402,8 +399,11 @@ std::string ProblemCounts(const ProblemList& problems) {
          ", " + count(problems.Count(Severity::Note), "note");
 }
 
-// Without --check: how many records have errors and warnings, when any do.
+// Without --check: the problems of no record (a NUL byte that ended the
+// text), then how many records have errors and warnings, when any do.
 void SummarizeProblems(const ProblemList& problems, const std::string& input, std::ostream& err) {
+  for (const Problem& problem : problems.All())
+    if (problem.recordNumber == 0) err << Shown(input) << ": " << SeverityName(problem.severity) << ": " << problem.message << '\n';
   const int errors = problems.RecordsWith(Severity::Error), warnings = problems.RecordsWith(Severity::Warning);
   if (errors == 0 && warnings == 0) return;
   err << Shown(input) << ": " << errors << (errors == 1 ? " record" : " records") << " with errors, " << warnings
@@ -471,8 +471,8 @@ InputOutcome CheckOrConvert(const std::string& input, const std::string* output,
   if (output) {
     std::string error;
     const auto rendered = Render(call.format.value_or(OutputChoice{}), document, input, error);
-    if (rendered && !WriteFileAtomically(*output, rendered->bytes, error)) error = NamedAsGiven(error, *output);
-    if (!rendered || !error.empty()) return {false, document.FaultCount(), error, std::move(outcome.output)};
+    if (!rendered || !WriteFileAtomically(*output, rendered->bytes, error))
+      return {false, document.FaultCount(), CannotWrite(*output, error), std::move(outcome.output)};
     note(rendered->leftOut);
   }
   // A failure's report names its input; with --check, a record with an error fails the input.

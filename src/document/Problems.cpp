@@ -9,6 +9,7 @@
 #include "document/FaultDocument.h"
 #include "kinematics/Rake.h"
 #include "records/SplitLines.h"
+#include "records/TextLines.h"
 #include "records/TokenSpans.h"
 
 namespace kelvane {
@@ -31,11 +32,11 @@ constexpr float NearlyAlongTheNormal = 89.99f;
 // An angle as the messages show it: one decimal, the point as separator.
 std::string Degrees(float angle) { return AngleText(angle, 1, '.'); }
 
-// Collects the problems of one record on its line, or only which severities
-// it has (no message is made then).
+// Collects the problems of one record on its line, or only how many of each
+// severity it has (no message is made then).
 class RecordProblems {
  public:
-  // `problems` is where each problem goes; null to note only the severities.
+  // `problems` is where each problem goes; null to count them only.
   RecordProblems(std::vector<Problem>* problems, std::string_view line, int lineNumber, int recordNumber)
       : problems_(problems), line_(line), lineNumber_(lineNumber), recordNumber_(recordNumber) {}
 
@@ -45,7 +46,7 @@ class RecordProblems {
   template <typename MakeMessage>
   void Add(Severity severity, std::string_view code, MakeMessage&& message, std::string_view piece,
            std::size_t offset = 0, std::size_t length = 0) {
-    has_[static_cast<int>(severity)] = true;
+    ++count_[static_cast<int>(severity)];
     if (!problems_) return;
     std::size_t start = OffsetIn(line_, piece), size = piece.size();
     if (length > 0 && offset < piece.size()) {
@@ -56,14 +57,14 @@ class RecordProblems {
                           std::string(message()), recordNumber_});
   }
 
-  bool Has(Severity severity) const { return has_[static_cast<int>(severity)]; }
+  int Count(Severity severity) const { return count_[static_cast<int>(severity)]; }
 
  private:
   std::vector<Problem>* problems_;
   std::string_view line_;
   int lineNumber_;
   int recordNumber_;
-  bool has_[3] = {false, false, false};
+  int count_[3] = {0, 0, 0};
 };
 
 // From the first token to the end of the last: what the line holds before its remark.
@@ -249,6 +250,26 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   }
 }
 
+// The NUL byte that ended `text`: where an editor shows it (lines end at
+// CR, LF or CR LF; a byte-order mark is no part of the first line), the byte
+// after the text.
+Problem NulProblem(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++line;
+    lineStart = i + 1;
+  }
+  const int column = static_cast<int>(text.size() - lineStart) + 1;
+  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
+          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              "; the rest was not read",
+          0};
+}
+
 }  // namespace
 
 std::string_view SeverityName(Severity severity) {
@@ -285,10 +306,11 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   }
 }
 
-ProblemList ProblemList::Counted(int recordsWithErrors, int recordsWithWarnings) {
+ProblemList ProblemList::Counted(const int problems[3], const int records[3], std::vector<Problem> ofNoRecord) {
   ProblemList list;
-  list.records_[static_cast<int>(Severity::Error)] = recordsWithErrors;
-  list.records_[static_cast<int>(Severity::Warning)] = recordsWithWarnings;
+  list.problems_ = std::move(ofNoRecord);
+  std::copy(problems, problems + 3, list.counts_);
+  std::copy(records, records + 3, list.records_);
   return list;
 }
 
@@ -308,10 +330,11 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 }
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
-                         const ConversionReport& report, const Options& options, ProblemDetail detail) {
+                         const ConversionReport& report, const Options& options, ProblemDetail detail,
+                         std::optional<std::string_view> textBeforeNul) {
   const bool each = detail == ProblemDetail::Each;
   std::vector<Problem> problems;
-  int recordsWithErrors = 0, recordsWithWarnings = 0;  // for a counted list
+  int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // for a counted list
   // Twins are notes, which a counted list does not look for.
   const std::vector<int> twins = each ? EarlierTwins(records, faultCount) : std::vector<int>();
   auto failure = report.failures.begin();
@@ -334,11 +357,12 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
     if (senseExamined) CheckSenseLetter(out, record, cut);
     CheckPlane(out, record, cut);
     CheckStriae(out, record, cut, options);
-    // The costliest check last: a count needs it only for a record with no warning yet.
-    if (senseExamined && (each || !out.Has(Severity::Warning))) CheckSenseFit(out, record, cut, options);
+    if (senseExamined) CheckSenseFit(out, record, cut, options);
     if (!each) {
-      recordsWithErrors += out.Has(Severity::Error);
-      recordsWithWarnings += out.Has(Severity::Warning);
+      for (const Severity severity : {Severity::Error, Severity::Warning}) {
+        counts[static_cast<int>(severity)] += out.Count(severity);
+        recordsWith[static_cast<int>(severity)] += out.Count(severity) > 0;
+      }
       continue;
     }
     if (const int twin = twins[static_cast<std::size_t>(number)])
@@ -354,7 +378,12 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
       std::rotate(std::upper_bound(problems.begin() + static_cast<std::ptrdiff_t>(recordFirst), it, *it, byColumn), it,
                   it + 1);
   }
-  if (!each) return ProblemList::Counted(recordsWithErrors, recordsWithWarnings);
+  // After every record: nothing was read past the NUL.
+  if (textBeforeNul) {
+    problems.push_back(NulProblem(*textBeforeNul));
+    ++counts[static_cast<int>(Severity::Error)];
+  }
+  if (!each) return ProblemList::Counted(counts, recordsWith, std::move(problems));
   return ProblemList(std::move(problems), faultCount);
 }
 

@@ -3,6 +3,7 @@
 // column and reason. The one list that the window's problem view, the
 // source view's underlines and the converter's --check all read.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ inline constexpr std::string_view PlungeOutOfRange = "plunge-out-of-range";
 inline constexpr std::string_view StrikeReadFromNorth = "strike-read-from-north";
 inline constexpr std::string_view ProjectedLineUpward = "projected-line-upward";
 inline constexpr std::string_view DuplicateRecord = "duplicate-record";
+inline constexpr std::string_view NulByte = "nul-byte";
 }  // namespace ProblemCode
 
 struct Problem {
@@ -49,8 +51,9 @@ struct Problem {
 };
 
 // How much of the problems a list keeps: each problem, or only how many
-// records have errors and how many have warnings, which is all that a plain
-// conversion's summary says: then no message is made and no note looked for.
+// there are and the few problems of no record, which is all that a plain
+// conversion's summary says: then no message of a record is made and no
+// note looked for.
 enum class ProblemDetail { Each, CountsOnly };
 
 class ProblemList {
@@ -58,10 +61,10 @@ class ProblemList {
   ProblemList() = default;
   // Takes problems of records in record order; sorts them by line and column.
   ProblemList(std::vector<Problem> problems, int faultCount);
-  // A list that holds no problem, only how many records have at least one
-  // error and how many at least one warning (RecordsWith); it counts no
-  // problem (Count) and no note.
-  static ProblemList Counted(int recordsWithErrors, int recordsWithWarnings);
+  // A list that holds only counts (per severity, the problems and the
+  // records with at least one; notes are not looked for) and `ofNoRecord`,
+  // which the counts include.
+  static ProblemList Counted(const int problems[3], const int records[3], std::vector<Problem> ofNoRecord);
 
   const std::vector<Problem>& All() const { return problems_; }
   bool Empty() const { return problems_.empty(); }
@@ -82,9 +85,13 @@ class ProblemList {
 
 // The problems of a loaded field book: `lines` as loaded, records 1 to
 // `faultCount` as converted with `options`, and the conversion's report.
+// `textBeforeNul` is the text as read when a NUL byte ended it: the NUL is
+// then an error of no record at its line and column, since the rest of the
+// file was not read.
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options,
-                         ProblemDetail detail = ProblemDetail::Each);
+                         ProblemDetail detail = ProblemDetail::Each,
+                         std::optional<std::string_view> textBeforeNul = std::nullopt);
 
 // A text of `lineCount` lines, more than a load accepts: one error at the first line too many.
 ProblemList LineLimitProblems(std::size_t lineCount);
