@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "conversion/AngleArithmetic.h"
+#include "conversion/AngleReading.h"
+#include "conversion/PlaneNotations.h"
 #include "conversion/Letters.h"
 #include "document/FaultDocument.h"
 #include "kinematics/SpaceVector.h"
@@ -169,14 +171,27 @@ void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bo
             cut.sense);
 }
 
+// The strike of a vertical quadrant plane as written, or nothing for another plane.
+std::optional<float> VerticalStrike(const Tdata& record) {
+  const std::string upper = UpperCase(record.PlaneText);
+  if (upper.empty() || upper.back() != 'V' || upper.starts_with("NS") || upper.starts_with("EW")) return std::nullopt;
+  float strike = 0;
+  if (!ReadAngle(SplitQuadrant(upper).strike, strike, nullptr, {true, "strike", 1})) return std::nullopt;
+  return strike;
+}
+
 void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
   if (!record.PlaneValid || record.PlaneText == "H") return;
   if (record.Dip > 90)
     out.Add(Severity::Warning, ProblemCode::DipAbove90, "dip " + Degrees(record.Dip) + " is above 90; it is read as written",
             cut.plane);
-  if (record.DipDirection < 0 || record.DipDirection >= 360)
+  // Only a vertical quadrant plane keeps its strike unreduced and untested;
+  // N90EV's dip direction 360 is north by its own name.
+  if (const auto strike = VerticalStrike(record); strike && (*strike < 0 || *strike > 90))
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
-            "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read", cut.plane);
+            "strike " + ValueText(*strike) + " lies outside 0 to 90; the vertical plane is read as written, dip direction " +
+                Degrees(record.DipDirection),
+            cut.plane);
   const std::string upper = UpperCase(std::string_view(record.PlaneText).substr(0, 2));
   if (upper != "NS" && upper != "EW" && upper.front() != 'N') {
     std::string fromNorth = record.PlaneText;
