@@ -35,12 +35,12 @@ LoadOutcome FaultDocument::Load(InputText input, const std::string& name, const 
 }
 
 LoadOutcome FaultDocument::LoadText(std::string_view text, const std::string& name, const Options& options,
-                                    const ProgressCallback& progress) {
+                                    const ProgressCallback& progress, std::shared_ptr<const ForeignOrigin> origin) {
   if (progress) progress(1);
   return Guarded(name, progress, [&] {
     const std::size_t nul = text.find('\0');
     InputText input{InputText::Outcome::Read, std::string(text.substr(0, nul)), 0, nul != std::string_view::npos};
-    return LoadRead(std::move(input), name, options, progress, true);
+    return LoadRead(std::move(input), name, options, progress, true, std::move(origin));
   });
 }
 
@@ -57,7 +57,8 @@ LoadOutcome FaultDocument::Guarded(const std::string& name, const ProgressCallba
 }
 
 LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, const Options& options,
-                                    const ProgressCallback& progress, bool limitAsProblem) {
+                                    const ProgressCallback& progress, bool limitAsProblem,
+                                    std::shared_ptr<const ForeignOrigin> origin) {
   auto report = [&](int position) {
     if (progress) progress(position);
   };
@@ -82,7 +83,8 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
     ConvertRecords(*records_, faultCount_, options, &report_);
     report(4);
     ShowRecords(*records_, faultCount_, options, grid_);
-    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_);
+    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_, origin.get());
+    origin_ = std::move(origin);
     report(0);
     loadedFileName_ = name;
     loadedText_ = std::move(input.text);
@@ -101,7 +103,8 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
 void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*records_, faultCount_, options, grid_); }
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
-  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_);
+  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_,
+                           origin_.get());
 }
 
 }  // namespace kelvane

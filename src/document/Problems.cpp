@@ -11,6 +11,7 @@
 #include "conversion/PlaneNotations.h"
 #include "conversion/Letters.h"
 #include "document/FaultDocument.h"
+#include "document/ForeignOrigin.h"
 #include "kinematics/SpaceVector.h"
 #include "records/SplitLines.h"
 #include "records/TokenSpans.h"
@@ -243,15 +244,17 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   };
   if (!std::is_sorted(problems_.begin(), problems_.end(), inOrder))
     std::stable_sort(problems_.begin(), problems_.end(), inOrder);
-  recordStart_.assign(static_cast<std::size_t>(faultCount) + 2, 0);
-  // Records run in line order, so each record's problems lie together.
-  std::size_t next = 0;
-  int lastRecord[3] = {0, 0, 0};
-  for (int record = 0; record <= faultCount + 1; ++record) {
-    while (next < problems_.size() && problems_[next].recordNumber < record && problems_[next].recordNumber != 0)
-      ++next;
-    recordStart_[static_cast<std::size_t>(record)] = next;
+  // Records run in line order, so each record's problems lie together;
+  // problems of no record (another program's rows) may lie between them.
+  recordSpan_.assign(static_cast<std::size_t>(faultCount) + 1, {0, 0});
+  for (std::size_t i = 0; i < problems_.size(); ++i) {
+    const int record = problems_[i].recordNumber;
+    if (record < 1 || record > faultCount) continue;
+    auto& span = recordSpan_[static_cast<std::size_t>(record)];
+    if (span.second == 0) span.first = i;
+    span.second = i + 1;
   }
+  int lastRecord[3] = {0, 0, 0};
   for (const Problem& problem : problems_) {
     const int severity = static_cast<int>(problem.severity);
     ++counts_[severity];
@@ -270,9 +273,8 @@ ProblemList ProblemList::Counted(const int problems[3], const int records[3]) {
 }
 
 std::span<const Problem> ProblemList::OfRecord(int recordNumber) const {
-  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) + 1 >= recordStart_.size()) return {};
-  const std::size_t first = recordStart_[static_cast<std::size_t>(recordNumber)];
-  const std::size_t last = recordStart_[static_cast<std::size_t>(recordNumber) + 1];
+  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) >= recordSpan_.size()) return {};
+  const auto [first, last] = recordSpan_[static_cast<std::size_t>(recordNumber)];
   return std::span<const Problem>(problems_).subspan(first, last - first);
 }
 
@@ -285,7 +287,8 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 }
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
-                         const ConversionReport& report, const Options& options, ProblemDetail detail) {
+                         const ConversionReport& report, const Options& options, ProblemDetail detail,
+                         const ForeignOrigin* origin) {
   std::vector<Problem> problems;
   int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // kept for ProblemDetail::CountsOnly
   const std::vector<int> twins = EarlierTwins(records, faultCount);
@@ -325,7 +328,11 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
     for (int severity = 0; severity < 3; ++severity) recordsWith[severity] += seen[severity];
     problems.resize(recordFirst);
   }
-  if (detail == ProblemDetail::CountsOnly) return ProblemList::Counted(counts, recordsWith);
+  if (origin) PlaceInForeignFile(problems, lines, *origin);
+  if (detail == ProblemDetail::CountsOnly) {
+    for (const Problem& problem : problems) ++counts[static_cast<int>(problem.severity)];  // the file's own
+    return ProblemList::Counted(counts, recordsWith);
+  }
   return ProblemList(std::move(problems), faultCount);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/ConversionPass.h"
@@ -46,6 +47,14 @@ struct Problem {
   std::string_view code;
   std::string message;
   int recordNumber = 0;  // 0 when it concerns no record
+  // Where it stands in the field book's text when that is not the file that
+  // was opened (a field book written from another program's file, whose
+  // line and column are above); 0 when it stands at `column` and `length`.
+  int textColumn = 0;
+  int textLength = 0;
+
+  int TextColumn() const { return textColumn ? textColumn : column; }
+  int TextLength() const { return textColumn ? textLength : length; }
 };
 
 // How much of the problems a list keeps: each problem, or only how many
@@ -73,16 +82,19 @@ class ProblemList {
 
  private:
   std::vector<Problem> problems_;
-  std::vector<std::size_t> recordStart_;  // element r: first problem of record r; one more at the end
+  std::vector<std::pair<std::size_t, std::size_t>> recordSpan_;  // element r: record r's problems [first, last)
   int counts_[3] = {0, 0, 0};
   int records_[3] = {0, 0, 0};
 };
 
 // The problems of a loaded field book: `lines` as loaded, records 1 to
 // `faultCount` as converted with `options`, and the conversion's report.
+// With `origin`, the problems of lines another program's file gave stand at
+// that file's columns, and that file's own problems are added.
+struct ForeignOrigin;
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options,
-                         ProblemDetail detail = ProblemDetail::Each);
+                         ProblemDetail detail = ProblemDetail::Each, const ForeignOrigin* origin = nullptr);
 
 // A text of `lineCount` lines, more than a load accepts: one error at the first line too many.
 ProblemList LineLimitProblems(std::size_t lineCount);

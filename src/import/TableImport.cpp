@@ -1,0 +1,348 @@
+// Tables: CSV files (RFC 4180; the delimiter a comma, a semicolon or a TAB,
+// found on the header) and workbooks (.xlsx, the first sheet). The header's
+// names find the columns (TableColumns); the user names them where it
+// cannot. A decimal comma is read where the comma separates nothing (a
+// semicolon or TAB table, a workbook's text cell); in a comma-separated
+// file it splits a number, and the row is refused naming its line.
+
+#include <algorithm>
+
+#include "conversion/Letters.h"
+#include "document/FaultDocument.h"
+#include "import/ForeignLayouts.h"
+#include "import/ForeignRows.h"
+#include "import/SenseWords.h"
+#include "import/SlipFromRake.h"
+#include "import/WorkbookSheet.h"
+#include "records/TextLines.h"
+
+namespace kelvane {
+
+namespace {
+
+// A row of a table: where it starts, its text as the remark line keeps it,
+// and its cells (each cell's place in the file and in the text).
+struct TableRow {
+  int line = 0;
+  std::string text;
+  std::vector<ForeignField> cells;  // the n-th cell of the row is column n + 1
+  std::vector<ForeignPlace> textPlaces;
+  bool unclosedQuote = false;
+
+  std::string_view Cell(int column) const {
+    return column >= 1 && static_cast<std::size_t>(column) <= cells.size() ? std::string_view(cells[column - 1].text)
+                                                                          : std::string_view();
+  }
+  ForeignField Field(int column) const {
+    return column >= 1 && static_cast<std::size_t>(column) <= cells.size() ? cells[column - 1] : ForeignField{};
+  }
+  bool Empty() const {
+    for (const ForeignField& cell : cells)
+      if (!Trim(cell.text).empty()) return false;
+    return true;
+  }
+};
+
+// The rows of CSV text: quoted fields may hold the delimiter, quotes
+// (doubled) and line breaks.
+std::vector<TableRow> CsvRows(std::string_view text, char delimiter) {
+  std::vector<TableRow> rows;
+  int line = 1;
+  std::size_t at = 0, lineStart = 0;
+  auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+  auto lineBreak = [&](std::size_t& position) {  // past one line end
+    if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n') ++position;
+    ++position;
+    ++line;
+    lineStart = position;
+  };
+  while (at < text.size()) {
+    TableRow row;
+    row.line = line;
+    const std::size_t rowStart = at;
+    for (;;) {
+      ForeignField cell;
+      cell.column = static_cast<int>(at - lineStart) + 1;
+      const std::size_t cellStart = at;
+      const int cellLine = line;
+      if (at < text.size() && text[at] == '"') {
+        ++at;
+        for (;;) {
+          if (at >= text.size()) {
+            row.unclosedQuote = true;
+            break;
+          }
+          if (text[at] == '"') {
+            if (at + 1 < text.size() && text[at + 1] == '"') {
+              cell.text += '"';
+              at += 2;
+              continue;
+            }
+            ++at;
+            break;
+          }
+          if (isBreak(text[at])) {
+            const std::size_t from = at;
+            lineBreak(at);
+            cell.text += text.substr(from, at - from);
+            continue;
+          }
+          cell.text += text[at++];
+        }
+      }
+      while (at < text.size() && text[at] != delimiter && !isBreak(text[at])) cell.text += text[at++];
+      cell.length = cellLine == line ? static_cast<int>(at - cellStart) : 1;
+      row.textPlaces.push_back({static_cast<int>(cellStart - rowStart) + 1, cell.length});
+      row.cells.push_back(std::move(cell));
+      if (at < text.size() && text[at] == delimiter) {
+        ++at;
+        continue;
+      }
+      break;
+    }
+    row.text = std::string(text.substr(rowStart, at - rowStart));
+    if (at < text.size()) lineBreak(at);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The delimiter of a header line: of comma, semicolon and TAB, the one whose
+// cells name the most columns, then the one that gives the most cells.
+char DelimiterOf(std::string_view header) {
+  char best = ',';
+  std::pair<int, std::size_t> bestScore{-1, 0};
+  for (const char delimiter : {',', ';', '\t'}) {
+    const std::vector<TableRow> rows = CsvRows(header, delimiter);
+    if (rows.empty()) continue;
+    std::vector<std::string> cells;
+    for (const ForeignField& cell : rows.front().cells) cells.push_back(cell.text);
+    int named = 0;
+    for (const std::string& cell : cells) named += NamesAKnownColumn(cell);
+    const std::pair<int, std::size_t> score{named, cells.size()};
+    if (score > bestScore) {
+      bestScore = score;
+      best = delimiter;
+    }
+  }
+  return best;
+}
+
+std::string_view DelimiterName(char delimiter) {
+  return delimiter == ',' ? "commas" : delimiter == ';' ? "semicolons" : "TABs";
+}
+
+bool LooksLikeDecimalComma(std::string_view text) {
+  text = Trim(text);
+  const std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && ReadForeignNumber(text, true).has_value();
+}
+
+// The rows of a table with its column choice, into the field book.
+class TableReader {
+ public:
+  TableReader(FieldBookWriter& out, const ColumnChoice& columns, std::vector<std::string> header, bool commaDelimited,
+              bool decimalComma)
+      : out_(out), columns_(columns), header_(std::move(header)), commaDelimited_(commaDelimited),
+        decimalComma_(decimalComma) {}
+
+  void Read(const TableRow& row) {
+    if (row.Empty()) return;
+    const ForeignPlace whole{1, static_cast<int>(row.text.find_first_of("\r\n") == std::string::npos
+                                                     ? row.text.size()
+                                                     : row.text.find_first_of("\r\n"))};
+    if (row.unclosedQuote) {
+      out_.Refuse(row.line, row.text,
+                  {Severity::Error, ImportCode::TooFewFields,
+                   "a quote in this row is never closed: the rest of the file is its last field", whole, whole});
+      return;
+    }
+    if (commaDelimited_ && !header_.empty() && row.cells.size() > header_.size()) {
+      out_.Refuse(row.line, row.text,
+                  {Severity::Error, ImportCode::DecimalComma,
+                   "line " + std::to_string(row.line) + " holds " + std::to_string(row.cells.size()) +
+                       " fields where the header names " + std::to_string(header_.size()) +
+                       ": a decimal comma (120,5) splits a number in a comma-separated file",
+                   whole, whole});
+      return;
+    }
+    RowProblem problem;
+    ImportedFault fault;
+    if (!ReadFault(row, fault, problem)) {
+      out_.Refuse(row.line, row.text, problem);
+      return;
+    }
+    ForeignLine places;
+    const bool strike = !columns_[TableField::DipDirection];
+    places.plane = row.Field(columns_[strike ? TableField::Strike : TableField::DipDirection]).Place();
+    places.striae = row.Field(columns_[usesRake_ ? TableField::Rake : TableField::Trend]).Place();
+    places.sense = row.Field(columns_[usesRake_ ? TableField::Rake : TableField::Sense]).Place();
+    places.remark = row.Field(columns_[TableField::Remark]).Place();
+    places.row = whole;
+    out_.Record(row.line, fault, Remark(row), places);
+  }
+
+ private:
+  // A problem at a cell, in the file and in the row's text.
+  RowProblem CellProblem(const TableRow& row, int column, RowProblem problem) const {
+    if (column >= 1 && static_cast<std::size_t>(column) <= row.textPlaces.size())
+      problem.textPlace = row.textPlaces[static_cast<std::size_t>(column - 1)];
+    return problem;
+  }
+
+  std::optional<ForeignNumber> Angle(const TableRow& row, TableField field, const AngleField& what,
+                                     RowProblem& problem) const {
+    const int column = columns_[field];
+    const ForeignField cell = row.Field(column);
+    const auto number = ReadAngleField(cell, what, decimalComma_, problem);
+    if (!number && commaDelimited_ && LooksLikeDecimalComma(cell.text))
+      problem = FieldProblem(ImportCode::DecimalComma,
+                             std::string(what.name) + " '" + cell.text + "' on line " + std::to_string(row.line) +
+                                 " has a decimal comma; a comma-separated file needs a full stop",
+                             cell);
+    if (!number) problem = CellProblem(row, column, problem);
+    return number;
+  }
+
+  bool ReadFault(const TableRow& row, ImportedFault& fault, RowProblem& problem) {
+    const bool strike = !columns_[TableField::DipDirection];
+    auto plane = Angle(row, strike ? TableField::Strike : TableField::DipDirection,
+                       {strike ? "strike" : "dip direction", 0, 360}, problem);
+    const auto dip = plane ? Angle(row, TableField::Dip, {"dip", 0, 90}, problem) : std::nullopt;
+    if (!dip) return false;
+    if (strike) {
+      *plane = Sum(*plane, WholeNumber(90));
+      if (Compare(*plane, WholeNumber(360)) >= 0) *plane = Difference(*plane, WholeNumber(360));
+    }
+    // Trend, plunge and sense where the table has them for this row, else the rake.
+    const bool hasLine = columns_[TableField::Trend] && columns_[TableField::Plunge] && columns_[TableField::Sense];
+    usesRake_ = columns_[TableField::Rake] &&
+                (!hasLine || (Trim(row.Cell(columns_[TableField::Trend])).empty() &&
+                              !Trim(row.Cell(columns_[TableField::Rake])).empty()));
+    if (usesRake_) {
+      const auto rake = Angle(row, TableField::Rake, {"rake", -180, 180}, problem);
+      if (!rake) return false;
+      fault = FaultOfRake(*plane, *dip, *rake);
+      return true;
+    }
+    const auto trend = Angle(row, TableField::Trend, {"trend", 0, 360}, problem);
+    const auto plunge = trend ? Angle(row, TableField::Plunge, {"plunge", 0, 90}, problem) : std::nullopt;
+    if (!plunge) return false;
+    const int senseColumn = columns_[TableField::Sense];
+    const std::string_view word = Trim(row.Cell(senseColumn));
+    const auto sense = SenseOfWord(word);
+    if (!sense || *sense == '?') {
+      problem = CellProblem(row, senseColumn,
+                            FieldProblem(sense ? ImportCode::SenseUnknown : ImportCode::Sense,
+                                         SenseProblem(word, sense.has_value()), row.Field(senseColumn), 1,
+                                         sense ? Severity::Warning : Severity::Error));
+      return false;
+    }
+    fault = {*plane, *dip, *trend, *plunge, *sense};
+    return true;
+  }
+
+  // The remark cell, then every other cell that no known column holds, by its name.
+  std::string Remark(const TableRow& row) const {
+    std::string remark(Trim(row.Cell(columns_[TableField::Remark])));
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+      const int column = static_cast<int>(c) + 1;
+      const std::string_view value = Trim(row.cells[c].text);
+      if (value.empty() || std::find(columns_.column.begin(), columns_.column.end(), column) != columns_.column.end())
+        continue;
+      const std::string name = c < header_.size() ? std::string(Trim(header_[c])) : "column " + std::to_string(column);
+      if (c < header_.size() && NamesAKnownColumn(name)) continue;
+      remark += (remark.empty() ? "" : "; ") + name + "=" + std::string(value);
+    }
+    return remark;
+  }
+
+  FieldBookWriter& out_;
+  ColumnChoice columns_;
+  std::vector<std::string> header_;
+  bool commaDelimited_, decimalComma_;
+  bool usesRake_ = false;
+};
+
+// Whether the first row is a header: with the user's columns, when its dip cell is not a number.
+bool IsHeader(const TableRow& row, const std::optional<ColumnChoice>& chosen) {
+  if (!chosen) return true;
+  return !ReadForeignNumber(row.Cell((*chosen)[TableField::Dip]), true);
+}
+
+ImportResult ReadRows(const std::vector<TableRow>& rows, const ImportContext& context, FieldBookWriter& out,
+                      bool commaDelimited, bool decimalComma) {
+  ImportResult result;
+  std::size_t first = 0;
+  while (first < rows.size() && rows[first].Empty()) ++first;
+  std::vector<std::string> header;
+  const bool hasHeader = first < rows.size() && IsHeader(rows[first], context.columns);
+  if (hasHeader)
+    for (const ForeignField& cell : rows[first].cells) header.push_back(cell.text);
+  const ColumnChoice columns = context.columns ? *context.columns : ColumnsNamedBy(header);
+  if (!columns.Complete()) {
+    if (context.columns) return {ImportResult::Kind::CannotRead, {}, "--columns names no " + columns.Missing(), {}};
+    return {ImportResult::Kind::NeedsColumns, {}, "no column is named " + columns.Missing(), header};
+  }
+  TableReader reader(out, columns, header, commaDelimited, decimalComma);
+  for (std::size_t i = first; i < rows.size(); ++i) {
+    if (i == first && hasHeader) {
+      out.Keep(rows[i].line, rows[i].text);
+      continue;
+    }
+    reader.Read(rows[i]);
+  }
+  result.book = out.Finish();
+  return result;
+}
+
+}  // namespace
+
+ImportResult ReadCsvTable(std::string_view bytes, const ImportContext& context) {
+  ImportResult result;
+  if (!ForeignLines(bytes, result.message)) return {ImportResult::Kind::TooManyLines, {}, result.message, {}};
+  const std::string_view text = WithoutByteOrderMark(bytes);
+  const std::size_t first = text.find_first_not_of("\r\n");
+  const std::string_view headerLine =
+      first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_first_of("\r\n", first) - first);
+  const char delimiter = DelimiterOf(headerLine);
+  FieldBookWriter out(context.decimalSeparator);
+  out.Note("columns separated by " + std::string(DelimiterName(delimiter)));
+  return ReadRows(CsvRows(text, delimiter), context, out, delimiter == ',', delimiter != ',');
+}
+
+ImportResult ReadWorkbook(std::string_view bytes, const ImportContext& context) {
+  SheetReading sheet = ReadFirstSheet(bytes, MaximumLines);
+  if (sheet.outcome == SheetReading::Outcome::TooManyRows)
+    return {ImportResult::Kind::TooManyLines, {},
+            "The data file contains too many data: its first sheet holds more than " + std::to_string(MaximumLines) +
+                " rows, the most a field book holds lines.",
+            {}};
+  if (sheet.outcome == SheetReading::Outcome::CannotRead) return {ImportResult::Kind::CannotRead, {}, sheet.reason, {}};
+  // Each row as a table row: its cells by column number, its text the cells joined by TABs.
+  std::vector<TableRow> rows;
+  for (SheetRow& sheetRow : sheet.rows) {
+    TableRow row;
+    row.line = sheetRow.row;
+    for (SheetCell& cell : sheetRow.cells) {
+      while (static_cast<int>(row.cells.size()) < cell.column - 1) {
+        row.textPlaces.push_back({static_cast<int>(row.text.size()) + 1, 0});
+        row.cells.push_back({{}, static_cast<int>(row.cells.size()) + 1, 1});
+        row.text += '\t';
+      }
+      row.textPlaces.push_back({static_cast<int>(row.text.size()) + 1, static_cast<int>(cell.text.size())});
+      row.text += cell.text;
+      row.text += '\t';
+      row.cells.push_back({std::move(cell.text), cell.column, 1});
+    }
+    if (!row.text.empty()) row.text.pop_back();
+    for (char& c : row.text)
+      if (c == '\r' || c == '\n') c = ' ';
+    rows.push_back(std::move(row));
+  }
+  FieldBookWriter out(context.decimalSeparator);
+  out.Note("the first sheet");
+  return ReadRows(rows, context, out, false, true);
+}
+
+}  // namespace kelvane
