@@ -19,6 +19,8 @@ std::string Line(std::string_view text) {
 
 std::string QuadrantPlane(ForeignNumber dipDirection, ForeignNumber dip) {
   // Each quarter of dip directions has its strike letter and dip side.
+  // 360 is north, which only a vertical plane struck N90E keeps as 360.
+  if (Compare(dipDirection, Whole(360)) == 0 && Compare(dip, Whole(90)) == 0) return "N90EV";
   const std::string dipText = NumberText(dip);
   if (Compare(dipDirection, Whole(90)) < 0) return "N" + NumberText(Difference(Whole(90), dipDirection)) + "W" + dipText + "NE";
   if (Compare(dipDirection, Whole(180)) < 0) return "N" + NumberText(Difference(dipDirection, Whole(90))) + "E" + dipText + "SE";

@@ -34,8 +34,8 @@ inline constexpr std::string_view EndsAtNul = "import-ends-at-nul";
 
 // One fault of a row in the file's own numbers.
 struct ImportedFault {
-  ForeignNumber dipDirection, dip;  // [0, 360), [0, 90]
-  ForeignNumber trend, plunge;      // the striae by their lower end: [0, 360), [0, 90]
+  ForeignNumber dipDirection, dip;  // [0, 360], [0, 90]
+  ForeignNumber trend, plunge;      // the striae by their lower end: [0, 360], [0, 90]
   char sense = 0;                   // N, R, D or S
 };
 
@@ -91,7 +91,7 @@ class FieldBookWriter {
 };
 
 // The tokens, each read back by the field book's readers as these numbers.
-// The plane in quadrant notation (N40.9E58.9SE).
+// The plane in quadrant notation (N40.9E58.9SE); 360/90 as N90EV.
 std::string QuadrantPlane(ForeignNumber dipDirection, ForeignNumber dip);
 // A horizontal line as a quadrant azimuth (AS49.1E).
 std::string QuadrantAzimuth(ForeignNumber trend);

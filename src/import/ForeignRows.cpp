@@ -65,7 +65,6 @@ std::optional<ForeignNumber> ReadAngleField(const ForeignField& field, const Ang
                            field);
     return std::nullopt;
   }
-  if (what.high == 360 && value == 360) return WholeNumber(0);
   return number;
 }
 

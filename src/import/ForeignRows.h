@@ -36,8 +36,8 @@ struct AngleField {
 };
 
 // The field read as an angle within its range; nothing with `problem` set
-// (missing, not a number, out of range) otherwise. A dip direction, strike
-// or trend of 360 is read as 0.
+// (missing, not a number, out of range) otherwise. An azimuth of 360 stays
+// 360, as the field book keeps it.
 std::optional<ForeignNumber> ReadAngleField(const ForeignField& field, const AngleField& what, bool decimalComma,
                                             RowProblem& problem);
 

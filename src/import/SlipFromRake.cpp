@@ -44,9 +44,14 @@ RakeSlip SlipOfRake(double dipDirection, double dip, double rake) {
   const Vector downDip = DownDip(dipDirection, dip);
   const Vector upDip{-downDip.x, -downDip.y, -downDip.z};
   const double along = std::cos(Radians(rake)), up = std::sin(Radians(rake));
-  RakeSlip slip{LineOf(Combined(along, strike, up, upDip)), 0};
+  const Vector hangingWall = Combined(along, strike, up, upDip);
+  RakeSlip slip{LineOf(hangingWall), 0};
   if (std::fabs(up) >= std::fabs(along)) slip.sense = up > 0 ? 'R' : 'N';
   else slip.sense = along > 0 ? 'S' : 'D';
+  // A horizontal line has two lower ends. On a horizontal plane the field
+  // book's N slips toward the trend written and R away from it, so R's line
+  // is written by the end opposite the slip.
+  if (hangingWall.z == 0 && slip.sense == 'R') slip.line.trend = std::fmod(slip.line.trend + 180, 360.0);
   return slip;
 }
 

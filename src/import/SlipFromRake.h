@@ -19,7 +19,8 @@ struct StriaeLine {
 // plane dips to and U up the dip in the plane, as a line, and the sense its
 // larger component names: reverse for a positive dip-slip part, normal for
 // a negative one, sinistral about 0 and dextral about 180 (dip slip where
-// the two are equal).
+// the two are equal). A horizontal line under R is written by the end
+// opposite the slip, as the field book's horizontal planes read R.
 struct RakeSlip {
   StriaeLine line;
   char sense = 0;
