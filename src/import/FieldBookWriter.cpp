@@ -8,10 +8,15 @@ namespace {
 
 ForeignNumber Whole(long long value) { return WholeNumber(value); }
 
+// The text on one line: each line break (CR LF, CR or LF) a blank.
 std::string Line(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (c == '\r' || c == '\n') c = ' ';
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool crlf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    line += text[at] == '\r' || text[at] == '\n' ? ' ' : text[at];
+    at += crlf;
+  }
   return line;
 }
 

@@ -29,14 +29,18 @@ constexpr std::array<std::string_view, Known> Names = {"DATA_ID",   "LOCATION", 
 // The cells a blank takes from the row above.
 constexpr Column Inherited[] = {Location, LocX, LocY, Formation, DataType};
 
+// The settings file beside `path`: its base name with the extension .set.
+std::string SettingsPath(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (extension ? path.substr(0, dot) : path) + ".set";
+}
+
 // Whether the settings file beside `path` says DATARULE: R.
 bool StrikeRule(const std::string& path) {
   if (path.empty()) return false;
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.rfind('/');
-  const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot)
-                                                                                                   : path;
-  const InputText settings = ReadTextFile(base + ".set", 1000);
+  const InputText settings = ReadTextFile(SettingsPath(path), 1000);
   if (settings.outcome != InputText::Outcome::Read) return false;
   for (const std::string& line : SplitIntoLines(settings.text)) {
     const std::size_t colon = line.find(':');
@@ -75,7 +79,9 @@ ImportResult ReadSg2ps(std::string_view bytes, const ImportContext& context) {
             "its header does not name the columns DIP_DIR, DIP, L_DIP_DIR, L_DIP and SENSE of an SG2PS file", {}};
   out.Keep(static_cast<int>(first) + 1, (*lines)[first]);
   const bool strikeRule = StrikeRule(context.path);
-  if (strikeRule) out.Note("DATARULE R (the .set file): DIP_DIR is the strike with the dip to its right");
+  if (strikeRule)
+    out.Note("DATARULE R in " + FileNameOf(SettingsPath(context.path)) +
+             ": DIP_DIR is the strike with the dip to its right");
   std::array<std::string, Known> above;  // the inherited cells of the row above
   for (std::size_t i = first + 1; i < lines->size(); ++i) {
     const std::string& line = (*lines)[i];
