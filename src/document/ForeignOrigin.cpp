@@ -11,7 +11,7 @@ namespace {
 const ForeignLine* Unchanged(const std::vector<std::string>& lines, const ForeignOrigin& origin, int number) {
   const auto index = static_cast<std::size_t>(number - 1);
   if (number < 1 || index >= lines.size() || index >= origin.lines.size()) return nullptr;
-  return lines[index] == origin.lines[index].text ? &origin.lines[index] : nullptr;
+  return lines[index] == origin.Text(origin.lines[index]) ? &origin.lines[index] : nullptr;
 }
 
 // The field whose token holds the 0-based byte `offset` of the line.

@@ -7,6 +7,7 @@
 // wrote: an edited line is the field book's own.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/Problems.h"
@@ -21,14 +22,17 @@ struct ForeignPlace {
 };
 
 struct ForeignLine {
-  std::string text;  // the field book's line as the import wrote it
+  std::size_t start = 0, length = 0;  // the field book's line as the import wrote it, in ForeignOrigin::text
   // Where the fields that gave each token stood, and the whole row.
   ForeignPlace plane, striae, sense, remark, row;
   std::vector<Problem> problems;  // the import's own on this line, at the file's columns
 };
 
 struct ForeignOrigin {
+  std::string text;                // the field book as the import wrote it
   std::vector<ForeignLine> lines;  // element i: the field book's line i + 1
+
+  std::string_view Text(const ForeignLine& line) const { return std::string_view(text).substr(line.start, line.length); }
 };
 
 // `problems` of the field book's `lines` with their columns moved to the

@@ -71,7 +71,7 @@ class FieldBookWriter {
   void Keep(int line, std::string_view text);
   // A data row that gives `fault`; `remark` is the rest of the row, without
   // '#'; line breaks in it become blanks.
-  void Record(int line, const ImportedFault& fault, std::string_view remark, const ForeignLine& places);
+  void Record(int line, const ImportedFault& fault, std::string_view remark, ForeignLine places);
   // A data row that cannot be read: kept as remark lines, with its problem.
   void Refuse(int line, std::string_view text, RowProblem problem);
   // A problem of the file at `line` that is no row's (where its text ends).
@@ -83,7 +83,9 @@ class FieldBookWriter {
  private:
   // Blank lines up to file line `line` - 1.
   void MoveTo(int line);
-  void Add(ForeignLine line);
+  // Ends the line begun at `start` of the origin's text.
+  void Add(std::size_t start, ForeignLine line);
+  std::string& Text() { return origin_->text; }
 
   char separator_;
   ImportedBook book_;
@@ -92,8 +94,19 @@ class FieldBookWriter {
 
 // The tokens, each read back by the field book's readers as these numbers.
 // The plane in quadrant notation (N40.9E58.9SE); 360/90 as N90EV.
-std::string QuadrantPlane(ForeignNumber dipDirection, ForeignNumber dip);
+void AppendQuadrantPlane(std::string& out, ForeignNumber dipDirection, ForeignNumber dip);
 // A horizontal line as a quadrant azimuth (AS49.1E).
-std::string QuadrantAzimuth(ForeignNumber trend);
+void AppendQuadrantAzimuth(std::string& out, ForeignNumber trend);
+
+inline std::string QuadrantPlane(ForeignNumber dipDirection, ForeignNumber dip) {
+  std::string token;
+  AppendQuadrantPlane(token, dipDirection, dip);
+  return token;
+}
+inline std::string QuadrantAzimuth(ForeignNumber trend) {
+  std::string token;
+  AppendQuadrantAzimuth(token, trend);
+  return token;
+}
 
 }  // namespace kelvane

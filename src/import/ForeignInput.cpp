@@ -30,7 +30,10 @@ void MarkNul(ImportedBook& book, std::string_view text) {
   if (text.empty() || text.back() == '\n' || text.back() == '\r') ++line;
   ForeignOrigin& origin = *book.origin;
   while (static_cast<int>(origin.lines.size()) < line) {
-    origin.lines.emplace_back();
+    ForeignLine blank;
+    blank.start = origin.text.size();
+    origin.lines.push_back(blank);
+    origin.text += '\n';
     book.text += '\n';
   }
   Problem problem{line, 1, 0, Severity::Warning, ImportCode::EndsAtNul,

@@ -96,20 +96,37 @@ int Compare(ForeignNumber a, ForeignNumber b) {
   return difference < 0 ? -1 : difference > 0 ? 1 : 0;
 }
 
-std::string NumberText(ForeignNumber number, char separator) {
+void AppendNumber(std::string& out, ForeignNumber number, char separator) {
   while (number.places > 0 && number.units % 10 == 0) {
     number.units /= 10;
     --number.places;
   }
   const unsigned long long magnitude = number.units < 0 ? 0ULL - static_cast<unsigned long long>(number.units)
                                                         : static_cast<unsigned long long>(number.units);
-  std::string digits = std::to_string(magnitude);
-  if (number.places > 0) {
-    if (digits.size() <= static_cast<std::size_t>(number.places))
-      digits.insert(0, static_cast<std::size_t>(number.places) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(number.places), 1, separator);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const auto count = static_cast<std::size_t>(end - digits), places = static_cast<std::size_t>(number.places);
+  if (number.units < 0) out += '-';
+  if (places == 0) {
+    out.append(digits, count);
+    return;
   }
-  return number.units < 0 ? "-" + digits : digits;
+  if (count <= places) {
+    out += '0';
+    out += separator;
+    out.append(places - count, '0');
+    out.append(digits, count);
+    return;
+  }
+  out.append(digits, count - places);
+  out += separator;
+  out.append(digits + count - places, places);
+}
+
+std::string NumberText(ForeignNumber number, char separator) {
+  std::string text;
+  AppendNumber(text, number, separator);
+  return text;
 }
 
 }  // namespace kelvane

@@ -43,5 +43,6 @@ int Compare(ForeignNumber a, ForeignNumber b);
 // The decimal text, without trailing zeros after the mark ("40.9", "30",
 // "-5.25"), with `separator` as the decimal mark.
 std::string NumberText(ForeignNumber number, char separator = '.');
+void AppendNumber(std::string& out, ForeignNumber number, char separator = '.');
 
 }  // namespace kelvane

@@ -1,5 +1,7 @@
 #include "import/ForeignRows.h"
 
+#include <algorithm>
+
 #include "document/FaultDocument.h"
 #include "records/TextLines.h"
 
@@ -47,20 +49,20 @@ RowProblem FieldProblem(std::string_view code, std::string message, const Foreig
 
 std::optional<ForeignNumber> ReadAngleField(const ForeignField& field, const AngleField& what, bool decimalComma,
                                             RowProblem& problem) {
-  const std::string name(what.name);
+  const std::string_view name = what.name;
   if (field.column == 0 || field.text.find_first_not_of(" \t") == std::string::npos) {
-    problem = FieldProblem(ImportCode::Missing, "the " + name + " is missing", field);
+    problem = FieldProblem(ImportCode::Missing, "the " + std::string(name) + " is missing", field);
     return std::nullopt;
   }
   const auto number = ReadForeignNumber(field.text, decimalComma);
   if (!number) {
-    problem = FieldProblem(ImportCode::NotANumber, name + " '" + field.text + "' is not a number", field);
+    problem = FieldProblem(ImportCode::NotANumber, std::string(name) + " '" + field.text + "' is not a number", field);
     return std::nullopt;
   }
   const double value = number->Value();
   if (value < what.low || value > what.high) {
     problem = FieldProblem(ImportCode::OutOfRange,
-                           name + " " + NumberText(*number) + " lies outside " + NumberText(ShortestNumber(what.low).value()) +
+                           std::string(name) + " " + NumberText(*number) + " lies outside " + NumberText(ShortestNumber(what.low).value()) +
                                " to " + NumberText(ShortestNumber(what.high).value()),
                            field);
     return std::nullopt;
@@ -68,14 +70,31 @@ std::optional<ForeignNumber> ReadAngleField(const ForeignField& field, const Ang
   return number;
 }
 
+namespace {
+std::string TooManyLines() {
+  return "The data file contains too many data: it holds more than " + std::to_string(MaximumLines) +
+         " lines, the most a field book holds.";
+}
+}  // namespace
+
 std::optional<std::vector<std::string>> ForeignLines(std::string_view text, std::string& message) {
   std::vector<std::string> lines = SplitIntoLines(text);
   if (lines.size() > static_cast<std::size_t>(MaximumLines)) {
-    message = "The data file contains too many data: it holds more than " + std::to_string(MaximumLines) +
-              " lines, the most a field book holds.";
+    message = TooManyLines();
     return std::nullopt;
   }
   return lines;
+}
+
+bool WithinLineLimit(std::string_view text, std::string& message) {
+  // Lines as SplitIntoLines cuts them: each CR, LF or CR LF ends one, and a last line may have no end.
+  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+    lines += cr + 1 == text.size() || text[cr + 1] != '\n';
+  if (!text.empty() && text.back() != '\r' && text.back() != '\n') ++lines;
+  if (lines <= static_cast<std::size_t>(MaximumLines)) return true;
+  message = TooManyLines();
+  return false;
 }
 
 }  // namespace kelvane

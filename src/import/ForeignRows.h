@@ -49,5 +49,7 @@ RowProblem FieldProblem(std::string_view code, std::string message, const Foreig
 // The lines of a text layout, refused when more than a field book holds: the
 // message names the limit.
 std::optional<std::vector<std::string>> ForeignLines(std::string_view text, std::string& message);
+// The same refusal without cutting the text into lines.
+bool WithinLineLimit(std::string_view text, std::string& message);
 
 }  // namespace kelvane

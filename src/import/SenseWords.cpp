@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "conversion/Letters.h"
 
 namespace kelvane {
 
@@ -12,9 +11,14 @@ std::optional<char> SenseOfWord(std::string_view word) {
       {"REVERSE", 'R'},  {"R", 'R'},      {"-", 'N'},     {"NORMAL", 'N'},  {"FAULT", 'N'},     {"DOWN", 'N'},
       {"DOWNWARD", 'N'}, {"N", 'N'},      {"DEXTRAL", 'D'}, {"DX", 'D'},    {"D", 'D'},         {"SINISTRAL", 'S'},
       {"SN", 'S'},       {"S", 'S'},      {"X", '?'},     {"NONE", '?'}};
-  const std::string upper = UpperCase(word);
+  auto same = [word](std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if ((word[i] >= 'a' && word[i] <= 'z' ? word[i] - 'a' + 'A' : word[i]) != upper[i]) return false;
+    return true;
+  };
   for (const auto& [text, sense] : Words)
-    if (upper == text) return sense;
+    if (same(text)) return sense;
   return std::nullopt;
 }
 

@@ -24,17 +24,18 @@ namespace {
 // and its cells (each cell's place in the file and in the text).
 struct TableRow {
   int line = 0;
-  std::string text;
+  std::string_view text;  // into the file's text, or the workbook row's cells joined by TABs
   std::vector<ForeignField> cells;  // the n-th cell of the row is column n + 1
+  // Each cell's place in `text` where it is not the cell's place in its line (a workbook's).
   std::vector<ForeignPlace> textPlaces;
+  int firstLineLength = 0;  // of the row's text, which a quoted line break may carry on
   bool unclosedQuote = false;
 
-  std::string_view Cell(int column) const {
-    return column >= 1 && static_cast<std::size_t>(column) <= cells.size() ? std::string_view(cells[column - 1].text)
-                                                                          : std::string_view();
-  }
-  ForeignField Field(int column) const {
-    return column >= 1 && static_cast<std::size_t>(column) <= cells.size() ? cells[column - 1] : ForeignField{};
+  std::string_view Cell(int column) const { return Field(column).text; }
+  const ForeignField& Field(int column) const {
+    static const ForeignField none;
+    return column >= 1 && static_cast<std::size_t>(column) <= cells.size() ? cells[static_cast<std::size_t>(column - 1)]
+                                                                          : none;
   }
   bool Empty() const {
     for (const ForeignField& cell : cells)
@@ -43,10 +44,10 @@ struct TableRow {
   }
 };
 
-// The rows of CSV text: quoted fields may hold the delimiter, quotes
-// (doubled) and line breaks.
-std::vector<TableRow> CsvRows(std::string_view text, char delimiter) {
-  std::vector<TableRow> rows;
+// Each row of CSV text, in order, until `take` returns false: quoted
+// fields may hold the delimiter, quotes (doubled) and line breaks.
+template <typename Take>
+void ForEachCsvRow(std::string_view text, char delimiter, Take take) {
   int line = 1;
   std::size_t at = 0, lineStart = 0;
   auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
@@ -56,15 +57,17 @@ std::vector<TableRow> CsvRows(std::string_view text, char delimiter) {
     ++line;
     lineStart = position;
   };
+  TableRow row;  // one for every row, so its cells keep their room
   while (at < text.size()) {
-    TableRow row;
     row.line = line;
+    row.cells.clear();
+    row.unclosedQuote = false;
     const std::size_t rowStart = at;
     for (;;) {
       ForeignField cell;
       cell.column = static_cast<int>(at - lineStart) + 1;
       const std::size_t cellStart = at;
-      const int cellLine = line;
+      const int cellLine = line;  // a quoted line break moves `line` on
       if (at < text.size() && text[at] == '"') {
         ++at;
         for (;;) {
@@ -87,12 +90,16 @@ std::vector<TableRow> CsvRows(std::string_view text, char delimiter) {
             cell.text += text.substr(from, at - from);
             continue;
           }
-          cell.text += text[at++];
+          std::size_t end = at;
+          while (end < text.size() && text[end] != '"' && !isBreak(text[end])) ++end;
+          cell.text.append(text.substr(at, end - at));
+          at = end;
         }
       }
-      while (at < text.size() && text[at] != delimiter && !isBreak(text[at])) cell.text += text[at++];
+      const std::size_t plain = at;
+      while (at < text.size() && text[at] != delimiter && !isBreak(text[at])) ++at;
+      cell.text.append(text.substr(plain, at - plain));
       cell.length = cellLine == line ? static_cast<int>(at - cellStart) : 1;
-      row.textPlaces.push_back({static_cast<int>(cellStart - rowStart) + 1, cell.length});
       row.cells.push_back(std::move(cell));
       if (at < text.size() && text[at] == delimiter) {
         ++at;
@@ -100,11 +107,12 @@ std::vector<TableRow> CsvRows(std::string_view text, char delimiter) {
       }
       break;
     }
-    row.text = std::string(text.substr(rowStart, at - rowStart));
+    row.text = text.substr(rowStart, at - rowStart);
+    row.firstLineLength = static_cast<int>(
+        line == row.line ? row.text.size() : std::min(row.text.find('\n'), row.text.find('\r')));
     if (at < text.size()) lineBreak(at);
-    rows.push_back(std::move(row));
+    if (!take(row)) return;
   }
-  return rows;
 }
 
 // The delimiter of a header line: of comma, semicolon and TAB, the one whose
@@ -113,10 +121,12 @@ char DelimiterOf(std::string_view header) {
   char best = ',';
   std::pair<int, std::size_t> bestScore{-1, 0};
   for (const char delimiter : {',', ';', '\t'}) {
-    const std::vector<TableRow> rows = CsvRows(header, delimiter);
-    if (rows.empty()) continue;
     std::vector<std::string> cells;
-    for (const ForeignField& cell : rows.front().cells) cells.push_back(cell.text);
+    ForEachCsvRow(header, delimiter, [&](const TableRow& row) {
+      for (const ForeignField& cell : row.cells) cells.push_back(cell.text);
+      return false;
+    });
+    if (cells.empty()) continue;
     int named = 0;
     for (const std::string& cell : cells) named += NamesAKnownColumn(cell);
     const std::pair<int, std::size_t> score{named, cells.size()};
@@ -144,13 +154,18 @@ class TableReader {
   TableReader(FieldBookWriter& out, const ColumnChoice& columns, std::vector<std::string> header, bool commaDelimited,
               bool decimalComma)
       : out_(out), columns_(columns), header_(std::move(header)), commaDelimited_(commaDelimited),
-        decimalComma_(decimalComma) {}
+        decimalComma_(decimalComma) {
+    // Which header cells name a column whose value goes into the remark, by that name.
+    for (std::size_t c = 0; c < header_.size(); ++c) {
+      const bool chosen = std::find(columns_.column.begin(), columns_.column.end(), static_cast<int>(c) + 1) !=
+                          columns_.column.end();
+      remarkNames_.push_back(chosen || NamesAKnownColumn(header_[c]) ? std::string() : std::string(Trim(header_[c])));
+    }
+  }
 
   void Read(const TableRow& row) {
     if (row.Empty()) return;
-    const ForeignPlace whole{1, static_cast<int>(row.text.find_first_of("\r\n") == std::string::npos
-                                                     ? row.text.size()
-                                                     : row.text.find_first_of("\r\n"))};
+    const ForeignPlace whole{1, row.firstLineLength};
     if (row.unclosedQuote) {
       out_.Refuse(row.line, row.text,
                   {Severity::Error, ImportCode::TooFewFields,
@@ -193,7 +208,7 @@ class TableReader {
   std::optional<ForeignNumber> Angle(const TableRow& row, TableField field, const AngleField& what,
                                      RowProblem& problem) const {
     const int column = columns_[field];
-    const ForeignField cell = row.Field(column);
+    const ForeignField& cell = row.Field(column);
     const auto number = ReadAngleField(cell, what, decimalComma_, problem);
     if (!number && commaDelimited_ && LooksLikeDecimalComma(cell.text))
       problem = FieldProblem(ImportCode::DecimalComma,
@@ -248,11 +263,13 @@ class TableReader {
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       const int column = static_cast<int>(c) + 1;
       const std::string_view value = Trim(row.cells[c].text);
-      if (value.empty() || std::find(columns_.column.begin(), columns_.column.end(), column) != columns_.column.end())
+      if (value.empty() || (c < remarkNames_.size() && remarkNames_[c].empty()) ||
+          std::find(columns_.column.begin(), columns_.column.end(), column) != columns_.column.end())
         continue;
-      const std::string name = c < header_.size() ? std::string(Trim(header_[c])) : "column " + std::to_string(column);
-      if (c < header_.size() && NamesAKnownColumn(name)) continue;
-      remark += (remark.empty() ? "" : "; ") + name + "=" + std::string(value);
+      if (!remark.empty()) remark += "; ";
+      remark += c < remarkNames_.size() ? remarkNames_[c] : "column " + std::to_string(column);
+      remark += '=';
+      remark += value;
     }
     return remark;
   }
@@ -260,6 +277,7 @@ class TableReader {
   FieldBookWriter& out_;
   ColumnChoice columns_;
   std::vector<std::string> header_;
+  std::vector<std::string> remarkNames_;  // by column; empty where the cell goes into no remark
   bool commaDelimited_, decimalComma_;
   bool usesRake_ = false;
 };
@@ -270,37 +288,57 @@ bool IsHeader(const TableRow& row, const std::optional<ColumnChoice>& chosen) {
   return !ReadForeignNumber(row.Cell((*chosen)[TableField::Dip]), true);
 }
 
-ImportResult ReadRows(const std::vector<TableRow>& rows, const ImportContext& context, FieldBookWriter& out,
-                      bool commaDelimited, bool decimalComma) {
-  ImportResult result;
-  std::size_t first = 0;
-  while (first < rows.size() && rows[first].Empty()) ++first;
-  std::vector<std::string> header;
-  const bool hasHeader = first < rows.size() && IsHeader(rows[first], context.columns);
-  if (hasHeader)
-    for (const ForeignField& cell : rows[first].cells) header.push_back(cell.text);
-  const ColumnChoice columns = context.columns ? *context.columns : ColumnsNamedBy(header);
-  if (!columns.Complete()) {
-    if (context.columns) return {ImportResult::Kind::CannotRead, {}, "--columns names no " + columns.Missing(), {}};
-    return {ImportResult::Kind::NeedsColumns, {}, "no column is named " + columns.Missing(), header};
-  }
-  TableReader reader(out, columns, header, commaDelimited, decimalComma);
-  for (std::size_t i = first; i < rows.size(); ++i) {
-    if (i == first && hasHeader) {
-      out.Keep(rows[i].line, rows[i].text);
-      continue;
+// The rows of a table, taken one by one into the field book: the first
+// non-empty one may be the header that names the columns.
+class TableRows {
+ public:
+  TableRows(const ImportContext& context, FieldBookWriter& out, bool commaDelimited, bool decimalComma)
+      : context_(context), out_(out), commaDelimited_(commaDelimited), decimalComma_(decimalComma) {}
+
+  // False once the table cannot be read; Finish then says why.
+  bool Take(const TableRow& row) {
+    if (reader_) {
+      reader_->Read(row);
+      return true;
     }
-    reader.Read(rows[i]);
+    if (row.Empty()) return true;
+    std::vector<std::string> header;
+    const bool hasHeader = IsHeader(row, context_.columns);
+    if (hasHeader)
+      for (const ForeignField& cell : row.cells) header.push_back(cell.text);
+    const ColumnChoice columns = context_.columns ? *context_.columns : ColumnsNamedBy(header);
+    if (!columns.Complete()) {
+      refusal_ = context_.columns
+                     ? ImportResult{ImportResult::Kind::CannotRead, {}, "--columns names no " + columns.Missing(), {}}
+                     : ImportResult{ImportResult::Kind::NeedsColumns, {}, "no column is named " + columns.Missing(), header};
+      return false;
+    }
+    reader_.emplace(out_, columns, std::move(header), commaDelimited_, decimalComma_);
+    if (hasHeader) out_.Keep(row.line, row.text);
+    else reader_->Read(row);
+    return true;
   }
-  result.book = out.Finish();
-  return result;
-}
+
+  ImportResult Finish() {
+    if (refusal_) return std::move(*refusal_);
+    ImportResult result;
+    result.book = out_.Finish();
+    return result;
+  }
+
+ private:
+  const ImportContext& context_;
+  FieldBookWriter& out_;
+  bool commaDelimited_, decimalComma_;
+  std::optional<TableReader> reader_;
+  std::optional<ImportResult> refusal_;
+};
 
 }  // namespace
 
 ImportResult ReadCsvTable(std::string_view bytes, const ImportContext& context) {
   ImportResult result;
-  if (!ForeignLines(bytes, result.message)) return {ImportResult::Kind::TooManyLines, {}, result.message, {}};
+  if (!WithinLineLimit(bytes, result.message)) return {ImportResult::Kind::TooManyLines, {}, result.message, {}};
   const std::string_view text = WithoutByteOrderMark(bytes);
   const std::size_t first = text.find_first_not_of("\r\n");
   const std::string_view headerLine =
@@ -308,7 +346,9 @@ ImportResult ReadCsvTable(std::string_view bytes, const ImportContext& context) 
   const char delimiter = DelimiterOf(headerLine);
   FieldBookWriter out(context.decimalSeparator);
   out.Note("columns separated by " + std::string(DelimiterName(delimiter)));
-  return ReadRows(CsvRows(text, delimiter), context, out, delimiter == ',', delimiter != ',');
+  TableRows rows(context, out, delimiter == ',', delimiter != ',');
+  ForEachCsvRow(text, delimiter, [&rows](const TableRow& row) { return rows.Take(row); });
+  return rows.Finish();
 }
 
 ImportResult ReadWorkbook(std::string_view bytes, const ImportContext& context) {
@@ -320,29 +360,32 @@ ImportResult ReadWorkbook(std::string_view bytes, const ImportContext& context) 
             {}};
   if (sheet.outcome == SheetReading::Outcome::CannotRead) return {ImportResult::Kind::CannotRead, {}, sheet.reason, {}};
   // Each row as a table row: its cells by column number, its text the cells joined by TABs.
-  std::vector<TableRow> rows;
+  FieldBookWriter out(context.decimalSeparator);
+  out.Note("the first sheet");
+  TableRows rows(context, out, false, true);
   for (SheetRow& sheetRow : sheet.rows) {
     TableRow row;
     row.line = sheetRow.row;
+    std::string text;
     for (SheetCell& cell : sheetRow.cells) {
       while (static_cast<int>(row.cells.size()) < cell.column - 1) {
-        row.textPlaces.push_back({static_cast<int>(row.text.size()) + 1, 0});
+        row.textPlaces.push_back({static_cast<int>(text.size()) + 1, 0});
         row.cells.push_back({{}, static_cast<int>(row.cells.size()) + 1, 1});
-        row.text += '\t';
+        text += '\t';
       }
-      row.textPlaces.push_back({static_cast<int>(row.text.size()) + 1, static_cast<int>(cell.text.size())});
-      row.text += cell.text;
-      row.text += '\t';
+      row.textPlaces.push_back({static_cast<int>(text.size()) + 1, static_cast<int>(cell.text.size())});
+      text += cell.text;
+      text += '\t';
       row.cells.push_back({std::move(cell.text), cell.column, 1});
     }
-    if (!row.text.empty()) row.text.pop_back();
-    for (char& c : row.text)
+    if (!text.empty()) text.pop_back();
+    for (char& c : text)
       if (c == '\r' || c == '\n') c = ' ';
-    rows.push_back(std::move(row));
+    row.text = text;
+    row.firstLineLength = static_cast<int>(text.size());
+    if (!rows.Take(row)) break;
   }
-  FieldBookWriter out(context.decimalSeparator);
-  out.Note("the first sheet");
-  return ReadRows(rows, context, out, false, true);
+  return rows.Finish();
 }
 
 }  // namespace kelvane
