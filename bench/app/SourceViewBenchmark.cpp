@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "MixedInput.h"
+#include "app/FieldBookEditor.h"
 #include "app/KelvaneApplication.h"
 #include "app/LiveConversion.h"
 #include "app/SourceEditor.h"
@@ -72,28 +73,28 @@ void OpenSourceView(benchmark::State& state) {
     state.PauseTiming();
     auto window = Files().Window();
     state.ResumeTiming();
-    window->ViewSource1->setChecked(true);
-    window->Source()->viewport()->repaint();
+    window->Editor()->ViewSourceAction()->setChecked(true);
+    window->Editor()->Source()->viewport()->repaint();
   }
 }
 
 void Keystroke(benchmark::State& state) {
   auto window = Files().Window();
-  window->ViewSource1->setChecked(true);
-  window->Source()->setFocus();
+  window->Editor()->ViewSourceAction()->setChecked(true);
+  window->Editor()->Source()->setFocus();
   for (auto _ : state) {
-    QTest::keyClick(window->Source(), Qt::Key_A);
-    window->Source()->viewport()->repaint();
+    QTest::keyClick(window->Editor()->Source(), Qt::Key_A);
+    window->Editor()->Source()->viewport()->repaint();
   }
 }
 
 void EditToUpdated(benchmark::State& state) {
   auto window = Files().Window();
-  window->ViewSource1->setChecked(true);
+  window->Editor()->ViewSourceAction()->setChecked(true);
   for (auto _ : state) {
-    window->Source()->insertPlainText(" ");
+    window->Editor()->Source()->insertPlainText(" ");
     const auto start = Clock::now();
-    if (!QTest::qWaitFor([&] { return !window->ConversionPending(); }, 10000)) state.SkipWithError("no conversion");
+    if (!QTest::qWaitFor([&] { return !window->Editor()->ConversionPending(); }, 10000)) state.SkipWithError("no conversion");
     QApplication::processEvents();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds - LiveConversion::PauseMilliseconds / 1000.0);

@@ -40,7 +40,7 @@ TFormMain& Window() {
   static TFormMain* const window = [] {
     auto* shown = new TFormMain;
     shown->resize(1300, 700);
-    shown->ViewStereonet1->trigger();
+    shown->ViewStereonetAction()->trigger();
     shown->show();
     shown->CentralArea()->setSizes({700, 600});
     QApplication::processEvents();

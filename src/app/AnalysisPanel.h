@@ -51,7 +51,7 @@ class AnalysisPanel : public QWidget {
   void ExportResultsClick();
 
   // The analysis shown, or null before the first one.
-  const StressAnalysis* Analysis() const { return shown_ ? &shown_->analysis : nullptr; }
+  const StressAnalysis* ShownAnalysis() const { return shown_ ? &shown_->analysis : nullptr; }
   // A computation runs or waits.
   bool Busy() const;
 

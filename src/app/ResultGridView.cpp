@@ -60,4 +60,24 @@ int ResultGridView::GridColumnWidth(int gridColumn) const {
   return (gridColumn == 0 ? verticalHeader()->width() : columnWidth(gridColumn - 1)) - GridLineWidth;
 }
 
+void ResultGridView::SelectRecordRow(int recordNumber) {
+  const QModelIndex first = model()->index(recordNumber - 1, 0);
+  selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  selectionModel()->select(QItemSelection(first, model()->index(recordNumber - 1, model()->columnCount() - 1)),
+                           QItemSelectionModel::ClearAndSelect);
+  scrollTo(first);
+}
+
+QString ResultGridView::SelectedText() const {
+  QModelIndexList cells = selectionModel()->selectedIndexes();
+  std::sort(cells.begin(), cells.end());
+  QString text;
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    text += cells[i].data().toString();
+    const bool rowEnds = i + 1 == cells.size() || cells[i + 1].row() != cells[i].row();
+    text += rowEnds ? QStringLiteral("\n") : QStringLiteral("\t");
+  }
+  return text;
+}
+
 }  // namespace kelvane

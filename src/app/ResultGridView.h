@@ -25,6 +25,10 @@ class ResultGridView : public QTableView {
   void FitColumns(int windowWidth);
   // The width of a grid column as the view shows it (0 = the row numbers).
   int GridColumnWidth(int gridColumn) const;
+  // Selects the whole row of record `recordNumber` and scrolls to it.
+  void SelectRecordRow(int recordNumber);
+  // The selected cells as rows of TAB-separated texts, each row ending in a line feed.
+  QString SelectedText() const;
 };
 
 }  // namespace kelvane

@@ -1,26 +1,20 @@
 #include "app/TFormMain.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QStandardPaths>
-#include <QTableView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLocale>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMimeData>
-#include <QSplitter>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
+#include "app/FieldBookEditor.h"
 #include "app/GridModel.h"
 #include "app/HeaderPanel.h"
 #include "app/Icons.h"
@@ -35,7 +29,6 @@
 #include "export/ExportFormats.h"
 #include "files/AtomicFile.h"
 #include "files/SameFile.h"
-#include "files/FileReading.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -51,25 +44,13 @@ char RegionalDecimalSeparator() {
   const char16_t c = separator.size() == 1 ? separator.at(0).unicode() : u'.';
   return c < 0x80 && IsUsableDecimalSeparator(static_cast<char>(c)) ? static_cast<char>(c) : '.';
 }
-
-QAction* RadioItem(QActionGroup* group, const char* name, const QString& text, bool checked) {
-  auto* action = new QAction(text, group);
-  action->setObjectName(name);
-  action->setCheckable(true);
-  action->setChecked(checked);
-  return action;
-}
 }  // namespace
-
-// Where unsaved edits outlive a crash unless the caller names another folder.
-QString DefaultRecoveryFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kelvane/recovery";
-}
 
 TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recoveryFolder)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(this)),
       model_(new GridModel(document_, this)),
-      book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
+      editor_(new FieldBookEditor(*dialogs_, document_.Problems(), [this] { return CurrentOptions(); },
+                                  [this](const QString& path) { LoadFile(path); }, recoveryFolder, this)) {
   setObjectName("FormMain");
   setWindowTitle(" Kelvane");
   setWindowIcon(IconOf(Picture::Program));
@@ -78,7 +59,7 @@ TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recove
   CreateMenus();
   CreateToolBar();
   CreateCentralArea();
-  CreateFieldBookViews();
+  CreateProblemsView();
   CreateStatusBar();
   FormAbout = new TFormAbout(this);
   UpdateEditMenu();
@@ -91,263 +72,9 @@ TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recove
 // may call back into the window while its parts go: focus moves and docks
 // hide as widgets are destroyed.
 TFormMain::~TFormMain() {
-  for (QObject* sender : std::initializer_list<QObject*>{qApp, source_, source_->document(), StringGrid1->selectionModel(),
-                                                         problemsDock_, live_, model_})
+  for (QObject* sender : std::initializer_list<QObject*>{editor_, StringGrid1->selectionModel(), problemsDock_, model_})
     sender->disconnect(this);
   delete centralWidget();
-}
-
-void TFormMain::CreateActions() {
-  Open1 = new QAction(IconOf(Picture::Open), " &Open", this);
-  Open1->setShortcut(QKeySequence::Open);
-  connect(Open1, &QAction::triggered, this, &TFormMain::Open1Click);
-  Save1 = new QAction(IconOf(Picture::Save), " &Save", this);
-  Save1->setShortcut(QKeySequence::Save);
-  connect(Save1, &QAction::triggered, this, &TFormMain::Save1Click);
-  Exit1 = new QAction(IconOf(Picture::Exit), "E&xit", this);
-  Exit1->setShortcut(QKeySequence::Quit);
-  connect(Exit1, &QAction::triggered, this, &TFormMain::Exit1Click);
-
-  auto* precision = new QActionGroup(this);
-  Integer1 = RadioItem(precision, "Integer1", "&Integer", false);
-  Float1 = RadioItem(precision, "Float1", "&Float", true);
-  auto* convention = new QActionGroup(this);
-  OptionDD = RadioItem(convention, "OptionDD", "&Dip Direction", true);
-  OptionRHR = RadioItem(convention, "OptionRHR", "&Right-Hand Rule", false);
-  OptionLHR = RadioItem(convention, "OptionLHR", "&Left-Hand Rule", false);
-  OptionDD->setIcon(IconOf(Picture::DipDirection));
-  OptionRHR->setIcon(IconOf(Picture::RightHandRule));
-  OptionLHR->setIcon(IconOf(Picture::LeftHandRule));
-  // The exports' strike has the dip on its right (dip direction - 90); these say what the grid shows.
-  OptionDD->setStatusTip("Show the dip direction of each plane");
-  OptionRHR->setStatusTip("Show dip direction + 90 (the exports' strike is dip direction - 90)");
-  OptionLHR->setStatusTip("Show dip direction - 90, the strike with the dip on its right, as the exports write it");
-  for (QAction* option : {Integer1, Float1, OptionDD, OptionRHR, OptionLHR})
-    connect(option, &QAction::triggered, this, &TFormMain::OptionClick);
-
-  OptionAbout = new QAction("&About", this);
-  connect(OptionAbout, &QAction::triggered, this, &TFormMain::OptionAboutClick);
-
-  ExportData1 = new QAction("Export &Data...", this);
-  ExportData1->setStatusTip("Write the records for another program: CSV, Excel, TectonicsFP, SG2PS, SATSI, "
-                            "Michael's inversion or strike, dip, rake");
-  connect(ExportData1, &QAction::triggered, this, &TFormMain::ExportData1Click);
-  ExportStereonet1 = new QAction("Export Stereonet...", this);
-  connect(ExportStereonet1, &QAction::triggered, this, &TFormMain::ExportStereonet1Click);
-  ViewStereonet1 = new QAction(IconOf(Picture::Stereonet), "&Stereonet", this);
-  ViewStereonet1->setCheckable(true);
-  ViewAnalysis1 = new QAction("&Analysis", this);
-  ViewAnalysis1->setCheckable(true);
-  auto* projection = new QActionGroup(this);
-  EqualArea1 = RadioItem(projection, "EqualArea1", "Equal-&Area (Schmidt)", true);
-  EqualAngle1 = RadioItem(projection, "EqualAngle1", "Equal-An&gle (Wulff)", false);
-  Net1 = new QAction("10° &Net", this);
-  Net1->setCheckable(true);
-  Net1->setChecked(true);
-  // The picture's settings apply at once; what it shows of the records follows the next load.
-  connect(Net1, &QAction::toggled, this, &TFormMain::StereonetSettingsClick);
-  connect(projection, &QActionGroup::triggered, this, &TFormMain::StereonetSettingsClick);
-
-  New1 = new QAction("&New", this);
-  New1->setShortcut(QKeySequence::New);
-  connect(New1, &QAction::triggered, this, &TFormMain::New1Click);
-  SaveFieldBook1 = new QAction("Save Field &Book", this);
-  SaveFieldBook1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  connect(SaveFieldBook1, &QAction::triggered, this, &TFormMain::SaveFieldBook);
-  SaveFieldBookAs1 = new QAction("Save Field Book &As...", this);
-  connect(SaveFieldBookAs1, &QAction::triggered, this, &TFormMain::SaveFieldBookAs);
-  Reload1 = new QAction("&Reload", this);
-  Reload1->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(Reload1, &QAction::triggered, this, &TFormMain::Reload1Click);
-  ViewSource1 = new QAction("S&ource", this);
-  ViewSource1->setCheckable(true);
-  connect(ViewSource1, &QAction::toggled, this, &TFormMain::ShowSource);
-  ViewProblems1 = new QAction("&Problems", this);
-  ViewProblems1->setCheckable(true);
-  MisfitLimit1 = new QAction("&Misfit Limit...", this);
-  connect(MisfitLimit1, &QAction::triggered, this, &TFormMain::MisfitLimit1Click);
-
-  auto editAction = [this](const QString& text, QKeySequence::StandardKey key, const char* name) {
-    auto* action = new QAction(text, this);
-    action->setShortcut(key);
-    action->setObjectName(name);
-    return action;
-  };
-  Undo1 = editAction("&Undo", QKeySequence::Undo, "Undo1");
-  Redo1 = editAction("&Redo", QKeySequence::Redo, "Redo1");
-  Cut1 = editAction("Cu&t", QKeySequence::Cut, "Cut1");
-  Copy1 = editAction("&Copy", QKeySequence::Copy, "Copy1");
-  Paste1 = editAction("&Paste", QKeySequence::Paste, "Paste1");
-  SelectAll1 = editAction("Select &All", QKeySequence::SelectAll, "SelectAll1");
-  Find1 = editAction("&Find...", QKeySequence::Find, "Find1");
-  connect(Copy1, &QAction::triggered, this, &TFormMain::Copy1Click);
-  connect(Find1, &QAction::triggered, this, &TFormMain::Find1Click);
-
-  for (auto [action, name] :
-       {std::pair{Open1, "Open1"}, {New1, "New1"}, {SaveFieldBook1, "SaveFieldBook1"},
-        {SaveFieldBookAs1, "SaveFieldBookAs1"}, {Reload1, "Reload1"}, {ViewSource1, "ViewSource1"},
-        {ViewProblems1, "ViewProblems1"}, {MisfitLimit1, "MisfitLimit1"}, {ViewAnalysis1, "ViewAnalysis1"},
-        {Save1, "Save1"}, {Exit1, "Exit1"}, {OptionAbout, "OptionAbout"}, {ExportData1, "ExportData1"},
-        {ExportStereonet1, "ExportStereonet1"}, {ViewStereonet1, "ViewStereonet1"}, {Net1, "Net1"}})
-    action->setObjectName(name);
-}
-
-void TFormMain::CreateMenus() {
-  QMenu* File1 = menuBar()->addMenu("&File");
-  File1->addAction(New1);
-  File1->addAction(Open1);
-  File1->addAction(Save1);
-  File1->addAction(ExportData1);
-  File1->addAction(ExportStereonet1);
-  File1->addSeparator();
-  File1->addActions({SaveFieldBook1, SaveFieldBookAs1, Reload1});
-  File1->addSeparator();
-  File1->addAction(Exit1);
-
-  Edit1 = menuBar()->addMenu("&Edit");
-  Edit1->addActions({Undo1, Redo1});
-  Edit1->addSeparator();
-  Edit1->addActions({Cut1, Copy1, Paste1, SelectAll1});
-  Edit1->addSeparator();
-  Edit1->addAction(Find1);
-
-  QMenu* View1 = menuBar()->addMenu("&View");
-  View1->addAction(ViewStereonet1);
-  View1->addAction(ViewAnalysis1);
-  View1->addActions({ViewSource1, ViewProblems1});
-  View1->addSeparator();
-  View1->addActions({EqualArea1, EqualAngle1});
-  View1->addSeparator();
-  View1->addAction(Net1);
-
-  QMenu* OptionDigit = menuBar()->addMenu("&Option");
-  QMenu* OptionPrec = OptionDigit->addMenu("Integer &or Float");
-  OptionPrec->addActions({Integer1, Float1});
-  QMenu* OptionFO = OptionDigit->addMenu("&Fault Orientation");
-  OptionFO->addActions({OptionDD, OptionRHR, OptionLHR});
-  OptionDigit->addAction(MisfitLimit1);
-
-  QMenu* Help2 = menuBar()->addMenu("&Help");
-  Help2->addAction(OptionAbout);
-}
-
-void TFormMain::CreateToolBar() {
-  ToolBar1 = addToolBar("ToolBar1");
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setIconSize({16, 16});
-  ToolBar1->setFixedHeight(29);
-  ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  ToolBar1->addAction(Open1);
-  ToolBar1->addAction(Save1);
-  ToolBar1->addAction(ViewStereonet1);
-}
-
-void TFormMain::CreateCentralArea() {
-  auto* client = new QWidget(this);
-  auto* column = new QVBoxLayout(client);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  Panel_base = new HeaderPanel(client);
-  column->addWidget(Panel_base);
-
-  centralArea_ = new QSplitter(Qt::Horizontal, client);
-  centralArea_->setObjectName("CentralArea");
-  centralArea_->setChildrenCollapsible(false);
-  StringGrid1 = new ResultGridView(centralArea_);
-  StringGrid1->setObjectName("StringGrid1");
-  StringGrid1->setModel(model_);
-  centralArea_->addWidget(StringGrid1);
-  stereonet_ = new StereonetView(document_, centralArea_);
-  stereonet_->hide();
-  centralArea_->addWidget(stereonet_);
-  analysis_ = new AnalysisPanel(document_, *dialogs_, centralArea_);
-  analysis_->hide();
-  centralArea_->addWidget(analysis_);
-  centralArea_->setStretchFactor(0, 1);
-  column->addWidget(centralArea_, 1);
-  setCentralWidget(client);
-
-  connect(ViewStereonet1, &QAction::toggled, stereonet_, &QWidget::setVisible);
-  connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &TFormMain::GridSelectionChanged);
-  // A reset clears the selection without telling.
-  connect(model_, &QAbstractItemModel::modelReset, this, &TFormMain::GridSelectionChanged);
-  connect(stereonet_, &StereonetView::RecordClicked, this, &TFormMain::SelectRecord);
-  connect(this, &TFormMain::DocumentChanged, stereonet_, &StereonetView::DocumentChanged);
-  connect(ViewAnalysis1, &QAction::toggled, analysis_, &QWidget::setVisible);
-  connect(analysis_, &AnalysisPanel::RecordChosen, this, &TFormMain::SelectRecord);
-  connect(this, &TFormMain::DocumentChanged, analysis_, &AnalysisPanel::DocumentChanged);
-}
-
-void TFormMain::CreateStatusBar() {
-  auto* StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(19);
-  StatusBar1->setContentsMargins(0, 0, 0, 0);
-  status_ = new StatusPanels(StatusBar1);
-  StatusBar1->addWidget(status_, 1);
-  status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
-  problemCounts_ = new QLabel(StatusBar1);
-  problemCounts_->setObjectName("ProblemCounts");
-  StatusBar1->addPermanentWidget(problemCounts_);
-  setStatusBar(StatusBar1);
-}
-
-void TFormMain::CreateFieldBookViews() {
-  sourcePane_ = new QWidget(centralArea_);
-  sourcePane_->setObjectName("SourcePane");
-  auto* column = new QVBoxLayout(sourcePane_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  sourceReason_ = new QLabel(sourcePane_);
-  sourceReason_->setWordWrap(true);
-  sourceReason_->hide();
-  column->addWidget(sourceReason_);
-  source_ = new SourceEditor(document_.Problems(), sourcePane_);
-  column->addWidget(source_, 1);
-  centralArea_->addWidget(sourcePane_);
-  sourcePane_->hide();
-
-  problemsDock_ = new ProblemsDock(document_.Problems(), this);
-  addDockWidget(Qt::BottomDockWidgetArea, problemsDock_);
-  problemsDock_->hide();
-  connect(ViewProblems1, &QAction::toggled, problemsDock_, &QWidget::setVisible);
-  connect(problemsDock_, &QDockWidget::visibilityChanged, this, [this](bool) {
-    ViewProblems1->setChecked(!problemsDock_->isHidden());  // closed by its own button, or not
-  });
-  connect(problemsDock_, &ProblemsDock::ProblemChosen, this, &TFormMain::ShowProblem);
-
-  live_ = new LiveConversion(
-      [this] {
-        const QString text = source_->Text();
-        ConversionRequest request{book_.LoadBytesFor(text), BytesFromPath(book_.Name()), CurrentOptions(), {}};
-        // The recovery copy is written on the worker, so typing never waits on a disk.
-        request.alongside = book_.RecoveryWriter(text);
-        return request;
-      },
-      this);
-  connect(live_, &LiveConversion::Converted, this, &TFormMain::ApplyConversion);
-  connect(source_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!source_->isReadOnly()) live_->EditMade();
-  });
-  connect(source_->document(), &QTextDocument::modificationChanged, this, &TFormMain::UpdateTitle);
-  for (auto signal : {&QPlainTextEdit::undoAvailable, &QPlainTextEdit::redoAvailable, &QPlainTextEdit::copyAvailable})
-    connect(source_, signal, this, &TFormMain::UpdateEditMenu);
-  connect(qApp, &QApplication::focusChanged, this, &TFormMain::UpdateEditMenu);
-  connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFormMain::UpdateEditMenu);
-  connect(Undo1, &QAction::triggered, source_, &QPlainTextEdit::undo);
-  connect(Redo1, &QAction::triggered, source_, &QPlainTextEdit::redo);
-  connect(Cut1, &QAction::triggered, source_, &QPlainTextEdit::cut);
-  connect(Paste1, &QAction::triggered, source_, &QPlainTextEdit::paste);
-  connect(SelectAll1, &QAction::triggered, this, [this] {
-    if (source_->hasFocus()) {
-      source_->selectAll();
-    } else {
-      StringGrid1->selectAll();
-    }
-  });
 }
 
 Options TFormMain::CurrentOptions() const {
@@ -384,18 +111,14 @@ void TFormMain::LoadFile(const std::string& path) {
     if (changed) ShowDocument();
     return;
   }
-  live_->Cancel();
-  book_.Opened(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
-               document_.LoadedTextEndsAtNul());
-  sourceStale_ = true;
-  if (ViewSource1->isChecked()) FillSource();
-  UpdateTitle();
+  editor_->FileLoaded(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
+                      document_.LoadedTextEndsAtNul());
   ShowDocument();
   if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
 }
 
 void TFormMain::ShowProblemsView() {
-  ViewProblems1->setChecked(true);
+  viewProblemsAction_->setChecked(true);
   problemsDock_->show();
   problemsDock_->raise();
 }
@@ -409,7 +132,7 @@ void TFormMain::ShowDocument() {
 
 void TFormMain::ShowProblemCounts() {
   problemsDock_->Refresh();
-  source_->ProblemsChanged();
+  editor_->ProblemsChanged();
   problemCounts_->setText(ProblemCountText());
 }
 
@@ -435,144 +158,46 @@ void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
   ShowDocument();
 }
 
-bool TFormMain::ConversionPending() const { return live_->Busy(); }
-
-void TFormMain::ShowSource(bool visible) {
-  sourcePane_->setVisible(visible);
-  if (visible && sourceStale_) FillSource();
-}
-
-void TFormMain::FillSource() {
-  sourceStale_ = false;
-  if (!book_.IsOpen()) {
-    source_->ShowText({}, true);
-    source_->setReadOnly(true);
-    sourceReason_->setText("Open a field book, or start one with File \u203a New.");
-  } else {
-    source_->ShowText(book_.OpenedText(), book_.Utf8());
-    source_->setReadOnly(!book_.ReadOnlyReason().isEmpty());
-    sourceReason_->setText(book_.ReadOnlyReason());
-  }
-  live_->Cancel();  // the text shown is the one converted
-  sourceReason_->setVisible(source_->isReadOnly());
-  UpdateTitle();
-}
-
-QString TFormMain::FieldBookText() const { return sourceStale_ ? book_.OpenedText() : source_->Text(); }
-
 void TFormMain::UpdateTitle() {
-  if (!book_.IsOpen()) {
+  const FieldBookSession& book = editor_->Book();
+  if (!book.IsOpen()) {
     setWindowTitle(" Kelvane");
     return;
   }
-  setWindowTitle(" Kelvane - " + book_.Name() + "[*]");
-  setWindowModified(!sourceStale_ && source_->document()->isModified());
-  const bool editable = book_.ReadOnlyReason().isEmpty();
-  SaveFieldBook1->setEnabled(editable);
-  SaveFieldBookAs1->setEnabled(editable);
-  Reload1->setEnabled(!book_.Path().isEmpty());
+  setWindowTitle(" Kelvane - " + book.Name() + "[*]");
+  setWindowModified(editor_->HasUnsavedEdits());
 }
 
 void TFormMain::UpdateEditMenu() {
-  const bool inSource = source_->hasFocus() && ViewSource1->isChecked();
+  const bool inSource = editor_->Editing();
   const bool gridCells = StringGrid1->hasFocus() && StringGrid1->selectionModel()->hasSelection();
-  const bool editable = inSource && !source_->isReadOnly();
-  Undo1->setEnabled(editable && source_->document()->isUndoAvailable());
-  Redo1->setEnabled(editable && source_->document()->isRedoAvailable());
-  Cut1->setEnabled(editable && source_->textCursor().hasSelection());
-  Copy1->setEnabled(gridCells || (inSource && source_->textCursor().hasSelection()));
-  Paste1->setEnabled(editable);
-  SelectAll1->setEnabled(inSource || StringGrid1->hasFocus());
-  Find1->setEnabled(inSource);
+  copyAction_->setEnabled(gridCells || (inSource && editor_->Source()->textCursor().hasSelection()));
+  selectAllAction_->setEnabled(inSource || StringGrid1->hasFocus());
   Edit1->menuAction()->setEnabled(inSource || gridCells);
 }
 
-void TFormMain::Copy1Click() {
-  if (source_->hasFocus()) {
-    source_->copy();
+void TFormMain::CopyClick() {
+  if (editor_->Source()->hasFocus()) {
+    editor_->Source()->copy();
     return;
   }
-  // The selected cells as rows of TAB-separated texts.
-  QModelIndexList cells = StringGrid1->selectionModel()->selectedIndexes();
-  std::sort(cells.begin(), cells.end());
-  QString text;
-  for (qsizetype i = 0; i < cells.size(); ++i) {
-    text += cells[i].data().toString();
-    const bool rowEnds = i + 1 == cells.size() || cells[i + 1].row() != cells[i].row();
-    text += rowEnds ? QStringLiteral("\n") : QStringLiteral("\t");
-  }
-  QApplication::clipboard()->setText(text);
+  QApplication::clipboard()->setText(StringGrid1->SelectedText());
 }
 
-void TFormMain::Find1Click() {
-  const std::optional<QString> text = dialogs_->AskTextToFind();
-  if (!text) return;
-  if (source_->find(*text)) return;
-  QTextCursor start = source_->textCursor();
-  start.movePosition(QTextCursor::Start);
-  source_->setTextCursor(start);
-  if (!source_->find(*text)) dialogs_->ShowMessage("\"" + *text + "\" is not in the field book.");
+void TFormMain::SelectAllClick() {
+  if (editor_->Source()->hasFocus()) {
+    editor_->Source()->selectAll();
+  } else {
+    StringGrid1->selectAll();
+  }
 }
 
 void TFormMain::ShowProblem(const Problem& problem) {
   if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
-  if (ViewSource1->isChecked()) source_->ShowLine(problem.line, problem.column);
+  editor_->ShowLine(problem.line, problem.column);
 }
 
-bool TFormMain::ConfirmUnsavedEdits() {
-  if (sourceStale_ || !source_->document()->isModified()) return true;
-  switch (dialogs_->AskAboutUnsavedEdits(book_.Name())) {
-    case UnsavedEdits::Save: return SaveFieldBook();
-    case UnsavedEdits::Discard: book_.DropRecoveryCopy(); return true;
-    case UnsavedEdits::Cancel: break;
-  }
-  return false;
-}
-
-bool TFormMain::SaveFieldBookTo(const QString& path) {
-  const QString text = FieldBookText();
-  std::string bytes, error;
-  if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(BytesFromPath(path), bytes, error)) {
-    dialogs_->ShowError(TextFromBytes(error));
-    return false;
-  }
-  live_->Cancel();
-  book_.Saved(path, std::move(bytes), text);
-  book_.DropRecoveryCopy();
-  source_->document()->setModified(false);
-  UpdateTitle();
-  return true;
-}
-
-bool TFormMain::SaveFieldBook() {
-  if (!book_.IsOpen()) return false;
-  return book_.Path().isEmpty() ? SaveFieldBookAs() : SaveFieldBookTo(book_.Path());
-}
-
-bool TFormMain::SaveFieldBookAs() {
-  if (!book_.IsOpen()) return false;
-  const std::optional<QString> chosen = dialogs_->ChooseFieldBookToSave();
-  return chosen && SaveFieldBookTo(*chosen);
-}
-
-void TFormMain::New1Click() {
-  if (!ConfirmUnsavedEdits()) return;
-  live_->Cancel();
-  book_.StartNew();
-  model_->Reset([&] { document_.LoadText({}, {}, CurrentOptions()); });
-  sourceStale_ = true;
-  ViewSource1->setChecked(true);
-  FillSource();
-  source_->setFocus();
-  ShowDocument();
-}
-
-void TFormMain::Reload1Click() {
-  if (book_.Path().isEmpty() || !ConfirmUnsavedEdits()) return;
-  LoadFile(book_.Path());
-}
-
-void TFormMain::MisfitLimit1Click() {
+void TFormMain::MisfitLimitClick() {
   const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
   if (!limit) return;
   misfitLimit_ = *limit;
@@ -580,31 +205,12 @@ void TFormMain::MisfitLimit1Click() {
   ShowProblemCounts();
 }
 
-void TFormMain::OfferRecovery() {
-  const std::optional<RecoveredEdits> edits = book_.RecoveryCopy();
-  if (!edits) return;
-  const QString name = edits->path.isEmpty() ? QStringLiteral("Untitled") : edits->path;
-  if (!dialogs_->AskToRecover(name)) {
-    book_.DropRecoveryCopy();
-    return;
-  }
-  if (edits->path.isEmpty()) {
-    New1Click();
-  } else {
-    LoadFile(edits->path);
-    if (book_.Path() != edits->path) New1Click();  // the file is gone: the edits become a new book
-    ViewSource1->setChecked(true);
-  }
-  source_->selectAll();
-  source_->insertPlainText(edits->text);  // an edit like any other: undoable, converted, marked unsaved
-}
-
 void TFormMain::closeEvent(QCloseEvent* event) {
-  if (!ConfirmUnsavedEdits()) {
+  if (!editor_->ConfirmUnsavedEdits()) {
     event->ignore();
     return;
   }
-  live_->Cancel();
+  editor_->StopConverting();
   event->accept();
 }
 
@@ -623,15 +229,15 @@ void TFormMain::Save1Click() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
-  if (!book_.Path().isEmpty() && IsSameFile(path, BytesFromPath(book_.Path())) &&
-      !dialogs_->AskToReplaceFieldBook(book_.Name()))
+  const FieldBookSession& book = editor_->Book();
+  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) && !dialogs_->AskToReplaceFieldBook(book.Name()))
     return;
   std::string error;
   if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ExportStereonet1Click() {
+void TFormMain::ExportStereonetClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
   if (!chosen) return;
   std::string error;
@@ -639,7 +245,7 @@ void TFormMain::ExportStereonet1Click() {
     dialogs_->ShowError(TextFromBytes(error));
 }
 
-void TFormMain::ExportData1Click() {
+void TFormMain::ExportDataClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
@@ -658,9 +264,9 @@ void TFormMain::ExportData1Click() {
 }
 
 void TFormMain::StereonetSettingsClick() {
-  const ProjectionKind projection = EqualAngle1->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
-  stereonet_->SetSettings({projection, Net1->isChecked()});
-  analysis_->SetNetSettings({projection, Net1->isChecked()});
+  const ProjectionKind projection = equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
+  stereonet_->SetSettings({projection, netAction_->isChecked()});
+  analysis_->SetNetSettings({projection, netAction_->isChecked()});
 }
 
 void TFormMain::GridSelectionChanged() {
@@ -669,16 +275,10 @@ void TFormMain::GridSelectionChanged() {
   analysis_->SetHighlighted(selected);
 }
 
-void TFormMain::SelectRecord(int recordNumber) {
-  const QModelIndex first = model_->index(recordNumber - 1, 0);
-  StringGrid1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-  StringGrid1->selectionModel()->select(QItemSelection(first, model_->index(recordNumber - 1, model_->columnCount() - 1)),
-                                        QItemSelectionModel::ClearAndSelect);
-  StringGrid1->scrollTo(first);
-}
+void TFormMain::SelectRecord(int recordNumber) { StringGrid1->SelectRecordRow(recordNumber); }
 
 void TFormMain::Open1Click() {
-  if (!ConfirmUnsavedEdits()) return;
+  if (!editor_->ConfirmUnsavedEdits()) return;
   status_->ShowProgress(0);
   if (const std::optional<QString> chosen = dialogs_->ChooseFileToOpen()) LoadFile(*chosen);
 }
@@ -721,7 +321,7 @@ void TFormMain::FilesDropped(const QList<QUrl>& urls) {
     dialogs_->ShowMessage(PluralFilesMessage);
     return;
   }
-  if (!ConfirmUnsavedEdits()) return;
+  if (!editor_->ConfirmUnsavedEdits()) return;
   const QUrl& url = urls.constFirst();
   if (!url.isLocalFile()) {
     dialogs_->ShowMessage(QStringLiteral("Cannot open the file %1: not a local file").arg(url.toDisplayString()));

@@ -2,14 +2,14 @@
 // The main window: menus, tool bar, header band, grid and status bar, wired
 // to one FaultDocument. It holds no conversion logic: it gathers the options
 // from its menu marks and check box at each call and shows what the core
-// returns. Every load goes through LoadFile, every save of the table through
-// Save1Click, every save of the field book's text through SaveFieldBookTo.
+// returns. Every load goes through LoadFile and every save of the table
+// through Save1Click; the field book's text is the FieldBookEditor's, beside
+// the grid.
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
 
-#include "app/FieldBookSession.h"
 #include "app/UserDialogs.h"
 #include "document/FaultDocument.h"
 #include "stereonet/Projection.h"
@@ -25,11 +25,10 @@ class QUrl;
 namespace kelvane {
 
 class AnalysisPanel;
+class FieldBookEditor;
 class GridModel;
 class HeaderPanel;
-class LiveConversion;
 class ProblemsDock;
-class SourceEditor;
 struct ConvertedText;
 struct Problem;
 class ResultGridView;
@@ -45,8 +44,8 @@ class TFormMain : public QMainWindow {
   explicit TFormMain(std::unique_ptr<UserDialogs> dialogs = nullptr, const QString& recoveryFolder = {});
   ~TFormMain() override;
 
-  // The one load sequence behind Open, the first tool button, a drop and the
-  // command line; `path` is the file name's bytes as the system has them.
+  // The one load sequence behind Open, the first tool button, a drop, Reload
+  // and the command line; `path` is the file name's bytes as the system has them.
   void LoadFile(const std::string& path);
   // The same for a name chosen in a dialog, and for a name written in the code.
   void LoadFile(const QString& path);
@@ -56,23 +55,15 @@ class TFormMain : public QMainWindow {
   // The options as the menu marks and the check box show them now.
   Options CurrentOptions() const;
   // Writes the stereonet as shown, by the chosen name's extension.
-  void ExportStereonet1Click();
+  void ExportStereonetClick();
   // Writes the records in the exchange format of the chosen name's extension
   // and says how many were written and left out.
-  void ExportData1Click();
+  void ExportDataClick();
   // Selects record `recordNumber`'s row in the grid and scrolls to it; the
   // views that follow the grid's selection highlight it.
   void SelectRecord(int recordNumber);
-  // Writes the field book's text to `path`, replacing a file atomically. False after an error box.
-  bool SaveFieldBookTo(const QString& path);
-  // At start: offers the unsaved edits a crash left behind.
-  void OfferRecovery();
   // A problem chosen in the Problems view: its record and its line.
   void ShowProblem(const Problem& problem);
-  // Whether unsaved edits may go: saved or discarded at the person's word. False to cancel.
-  bool ConfirmUnsavedEdits();
-  // An edit waits for its conversion, or one runs.
-  bool ConversionPending() const;
 
   const FaultDocument& Document() const { return document_; }
   GridModel* Model() const { return model_; }
@@ -84,12 +75,11 @@ class TFormMain : public QMainWindow {
   // The area below the header band; further views of the data go beside the grid.
   QSplitter* CentralArea() const { return centralArea_; }
   StereonetView* Stereonet() const { return stereonet_; }
-  SourceEditor* Source() const { return source_; }
-  ProblemsDock* Problems() const { return problemsDock_; }
-  const FieldBookSession& Book() const { return book_; }
+  FieldBookEditor* Editor() const { return editor_; }
+  ProblemsDock* ProblemsView() const { return problemsDock_; }
+  AnalysisPanel* AnalysisView() const { return analysis_; }
   // The status bar's count of errors and warnings.
   QString ProblemCountText() const;
-  AnalysisPanel* Analysis() const { return analysis_; }
 
   QAction* Open1;
   QAction* Save1;
@@ -100,27 +90,19 @@ class TFormMain : public QMainWindow {
   QAction* OptionRHR;
   QAction* OptionLHR;
   QAction* OptionAbout;
-  QAction* ExportData1;
-  QAction* ExportStereonet1;
-  QAction* ViewStereonet1;
-  QAction* ViewAnalysis1;
-  QAction* EqualArea1;
-  QAction* EqualAngle1;
-  QAction* Net1;
-  QAction* New1;
-  QAction* SaveFieldBook1;
-  QAction* SaveFieldBookAs1;
-  QAction* Reload1;
-  QAction* ViewSource1;
-  QAction* ViewProblems1;
-  QAction* MisfitLimit1;
-  QAction* Undo1;
-  QAction* Redo1;
-  QAction* Cut1;
-  QAction* Copy1;
-  QAction* Paste1;
-  QAction* SelectAll1;
-  QAction* Find1;
+
+  // The items we added to the menus and the tool bar; the field book's are the editor's.
+  QAction* ExportDataAction() const { return exportDataAction_; }
+  QAction* ExportStereonetAction() const { return exportStereonetAction_; }
+  QAction* ViewStereonetAction() const { return viewStereonetAction_; }
+  QAction* ViewAnalysisAction() const { return viewAnalysisAction_; }
+  QAction* EqualAreaAction() const { return equalAreaAction_; }
+  QAction* EqualAngleAction() const { return equalAngleAction_; }
+  QAction* NetAction() const { return netAction_; }
+  QAction* ViewProblemsAction() const { return viewProblemsAction_; }
+  QAction* MisfitLimitAction() const { return misfitLimitAction_; }
+  QAction* CopyAction() const { return copyAction_; }
+  QAction* SelectAllAction() const { return selectAllAction_; }
 
  signals:
   // The document's records are new: the views beside the grid follow.
@@ -138,7 +120,7 @@ class TFormMain : public QMainWindow {
   void CreateToolBar();
   void CreateCentralArea();
   void CreateStatusBar();
-  void CreateFieldBookViews();
+  void CreateProblemsView();
 
   void Open1Click();
   void Exit1Click();
@@ -149,30 +131,22 @@ class TFormMain : public QMainWindow {
   // The View menu's projection and net marks apply to the stereonet at once.
   void StereonetSettingsClick();
   void GridSelectionChanged();
-  void New1Click();
-  // Save Field Book (As...): false when cancelled or failed.
-  bool SaveFieldBook();
-  bool SaveFieldBookAs();
-  void Reload1Click();
-  void MisfitLimit1Click();
-  void Copy1Click();
-  void Find1Click();
-  // The source view shown or hidden: filled with the book's text when first shown after a load.
-  void ShowSource(bool visible);
-  void FillSource();
+  void MisfitLimitClick();
+  void CopyClick();
+  void SelectAllClick();
   // What the window shows of the document after its records or problems changed.
   void ShowDocument();
   void ShowProblemCounts();
   void ShowProblemsView();
+  // A conversion of the field book's text, handed over by the editor.
   void ApplyConversion(const std::shared_ptr<ConvertedText>& result);
   void UpdateTitle();
   void UpdateEditMenu();
-  // The source view's text, or the book's text as opened while the view was never filled.
-  QString FieldBookText() const;
 
   std::unique_ptr<UserDialogs> dialogs_;
   FaultDocument document_;
   GridModel* model_;
+  FieldBookEditor* editor_;
   QToolBar* ToolBar1;
   HeaderPanel* Panel_base;
   QSplitter* centralArea_;
@@ -182,15 +156,20 @@ class TFormMain : public QMainWindow {
   StatusPanels* status_;
   QLabel* problemCounts_;
   TFormAbout* FormAbout;
-  FieldBookSession book_;
-  QWidget* sourcePane_;
-  QLabel* sourceReason_;
-  SourceEditor* source_;
-  bool sourceStale_ = false;  // a load came while the source view was hidden
   ProblemsDock* problemsDock_;
-  LiveConversion* live_;
   QMenu* Edit1;
   double misfitLimit_ = 10;
+  QAction* exportDataAction_;
+  QAction* exportStereonetAction_;
+  QAction* viewStereonetAction_;
+  QAction* viewAnalysisAction_;
+  QAction* equalAreaAction_;
+  QAction* equalAngleAction_;
+  QAction* netAction_;
+  QAction* viewProblemsAction_;
+  QAction* misfitLimitAction_;
+  QAction* copyAction_;
+  QAction* selectAllAction_;
 };
 
 }  // namespace kelvane

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/FieldBookEditor.h"
 #include "app/KelvaneApplication.h"
 #include "app/TFormMain.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   kelvane::KelvaneApplication application(argc, argv);
   kelvane::TFormMain window;
   window.show();
-  window.OfferRecovery();
+  window.Editor()->OfferRecovery();
   // The name's bytes as given: Qt's decoded arguments would lose a name that is not valid UTF-8.
   // (The application object has taken its own options out of argv.) Recovered edits come first.
   if (argc > 1 && !window.isWindowModified()) window.LoadFile(std::string(argv[1]));

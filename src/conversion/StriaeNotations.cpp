@@ -90,7 +90,7 @@ bool ReadStriaeTrendPlunge(std::string_view token, float dipDirection, float dip
   const TVector unit = Normalize(projection);
   out.misfit = static_cast<float>(Deg(ArcCos(Dot(line, unit))));
   if (settings.projectStriae) {
-    const TrendPlunge projected = SphericalToTrendPlunge(VectorToSpherical(unit));
+    const SingleTrendPlunge projected = SphericalToTrendPlunge(VectorToSpherical(unit));
     out.trend = ReducedTrend(projected.trend);
     out.plunge = projected.plunge;
   }
@@ -130,7 +130,7 @@ bool ReadStriaeRake(std::string_view token, float dipDirection, float dip, Stria
     }
   }
   const TVector line = MatrixTimesVector(RotationMatrix(dip, b, signedRake), start);
-  const TrendPlunge result = SphericalToTrendPlunge(VectorToSpherical(line));
+  const SingleTrendPlunge result = SphericalToTrendPlunge(VectorToSpherical(line));
   out.trend = WrapAngle(result.trend, 360.0f);
   out.plunge = result.plunge;
   return true;

@@ -71,7 +71,7 @@ TSpherical VectorToSpherical(const TVector& v) {
   return {static_cast<float>(Deg(ArcCos(z / length))), static_cast<float>(Deg(std::atan2(y, x)))};
 }
 
-TrendPlunge SphericalToTrendPlunge(const TSpherical& s) {
+SingleTrendPlunge SphericalToTrendPlunge(const TSpherical& s) {
   return {static_cast<float>(90.0L - s.Phi), static_cast<float>(static_cast<long double>(s.Theta) - 90.0L)};
 }
 

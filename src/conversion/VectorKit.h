@@ -50,11 +50,13 @@ TVector TrendPlungeToVector(float trend, float plunge);
 // Theta in [0, 180] and Phi in (-180, 180], or (-1, -1) for a vector shorter than 1e-10.
 TSpherical VectorToSpherical(const TVector& v);
 
-struct TrendPlunge {
+// A line's trend and plunge in single precision, as read off its spherical
+// angles: the trend is not yet reduced to [0, 360).
+struct SingleTrendPlunge {
   float trend = 0, plunge = 0;
 };
 
 // trend = 90 - Phi (in [-90, 270]), plunge = Theta - 90; callers reduce the trend.
-TrendPlunge SphericalToTrendPlunge(const TSpherical& s);
+SingleTrendPlunge SphericalToTrendPlunge(const TSpherical& s);
 
 }  // namespace kelvane

@@ -19,6 +19,7 @@
 #include "../stereonet/SvgClasses.h"
 #include "WindowFixture.h"
 #include "analysis/MohrFigure.h"
+#include "app/FieldBookEditor.h"
 #include "app/AnalysisPanel.h"
 #include "app/FigureView.h"
 #include "app/ResultGridView.h"
@@ -32,10 +33,10 @@ const QString Dixie = ANALYSIS_DATA "/dixie-valley.txt";
 
 class AnalysisPanelTest : public WindowFixture {
  protected:
-  AnalysisPanel* Panel() const { return window->Analysis(); }
+  AnalysisPanel* Panel() const { return window->AnalysisView(); }
 
   void Open() {
-    window->ViewAnalysis1->trigger();
+    window->ViewAnalysisAction()->trigger();
     window->resize(1200, 800);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -69,17 +70,17 @@ class AnalysisPanelTest : public WindowFixture {
 
 TEST_F(AnalysisPanelTest, IsOfferedInTheViewMenuAndComputesNothingWhileHidden) {
   const QMenu* view = window->menuBar()->actions()[2]->menu();
-  EXPECT_EQ(view->actions()[1], window->ViewAnalysis1);
-  EXPECT_EQ(window->ViewAnalysis1->text(), "&Analysis");
+  EXPECT_EQ(view->actions()[1], window->ViewAnalysisAction());
+  EXPECT_EQ(window->ViewAnalysisAction()->text(), "&Analysis");
   window->show();
   window->LoadFile(Dixie);
   EXPECT_FALSE(Panel()->isVisible());
   EXPECT_FALSE(Panel()->Busy());
-  EXPECT_EQ(Panel()->Analysis(), nullptr);
-  window->ViewAnalysis1->trigger();  // shown: it catches up with the load
+  EXPECT_EQ(Panel()->ShownAnalysis(), nullptr);
+  window->ViewAnalysisAction()->trigger();  // shown: it catches up with the load
   WaitForPanel();
-  ASSERT_NE(Panel()->Analysis(), nullptr);
-  EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 9u);
+  ASSERT_NE(Panel()->ShownAnalysis(), nullptr);
+  EXPECT_EQ(Panel()->ShownAnalysis()->faults.faults.size(), 9u);
 }
 
 TEST_F(AnalysisPanelTest, FollowsEveryLoadAndEdit) {
@@ -87,24 +88,24 @@ TEST_F(AnalysisPanelTest, FollowsEveryLoadAndEdit) {
   Panel()->ResamplesBox()->setValue(0);
   window->LoadFile(Dixie);
   WaitForPanel();
-  ASSERT_TRUE(Panel()->Analysis() && Panel()->Analysis()->solution);
+  ASSERT_TRUE(Panel()->ShownAnalysis() && Panel()->ShownAnalysis()->solution);
   EXPECT_EQ(Panel()->Table()->model()->rowCount(), 9);
   EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 0\nMethod: best fit\n"));
 
   // A line typed into the source view: the panel follows the edit's conversion.
-  window->ViewSource1->setChecked(true);
-  QTextCursor end = window->Source()->textCursor();
+  window->Editor()->ViewSourceAction()->setChecked(true);
+  QTextCursor end = window->Editor()->Source()->textCursor();
   end.movePosition(QTextCursor::End);
-  window->Source()->setTextCursor(end);
-  window->Source()->insertPlainText("N50E43SE 130.47/42.60 X  # a sense that takes no part\n");
-  ASSERT_TRUE(WaitUntil([&] { return !window->ConversionPending(); }));
+  window->Editor()->Source()->setTextCursor(end);
+  window->Editor()->Source()->insertPlainText("N50E43SE 130.47/42.60 X  # a sense that takes no part\n");
+  ASSERT_TRUE(WaitUntil([&] { return !window->Editor()->ConversionPending(); }));
   WaitForPanel();
-  EXPECT_EQ(Panel()->Analysis()->faults.leftOut.size(), 1u);
+  EXPECT_EQ(Panel()->ShownAnalysis()->faults.leftOut.size(), 1u);
   EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 1 (line 11: sense not N, R, D or S)"));
 
   window->LoadFile(WriteFile("three.txt", "N10E45SE 129.74/40.97 N\nN30W45NE 79.42/43.32 N\n"));
   WaitForPanel();
-  EXPECT_FALSE(Panel()->Analysis()->solution);
+  EXPECT_FALSE(Panel()->ShownAnalysis()->solution);
   EXPECT_TRUE(Panel()->Summary()->text().endsWith("No stress: 2 faults take part; the inversion needs at least 4"));
   EXPECT_EQ(Panel()->Table()->model()->rowCount(), 2);
 }
@@ -116,7 +117,7 @@ TEST_F(AnalysisPanelTest, FollowsTheChosenMethod) {
   WaitForPanel();
   Panel()->MethodBox()->setCurrentIndex(1);
   WaitForPanel();
-  const StressSolution& linear = *Panel()->Analysis()->solution;
+  const StressSolution& linear = *Panel()->ShownAnalysis()->solution;
   EXPECT_EQ(linear.method, InversionMethod::Linear);
   EXPECT_NEAR(LineOf(linear.axes[0]).trend, 118.05, 0.1);
   EXPECT_NE(Panel()->Summary()->text().indexOf("Method: linear (Michael)"), -1);
@@ -155,7 +156,7 @@ TEST_F(AnalysisPanelTest, ClickingAPointOnAFigureSelectsItsRecord) {
   Panel()->ResamplesBox()->setValue(0);
   window->LoadFile(Dixie);
   WaitForPanel();
-  const StressAnalysis& analysis = *Panel()->Analysis();
+  const StressAnalysis& analysis = *Panel()->ShownAnalysis();
   // The first fault's point on the Mohr diagram.
   Panel()->Figures()->setCurrentIndex(1);
   QApplication::processEvents();
@@ -177,8 +178,8 @@ TEST_F(AnalysisPanelTest, ShowsTheBootstrapsProgressAndCanCancelIt) {
   Panel()->ResamplesBox()->setValue(40);
   window->LoadFile(Dixie);
   WaitForPanel();
-  ASSERT_TRUE(Panel()->Analysis()->confidence);
-  EXPECT_EQ(Panel()->Analysis()->confidence->resamples, 40);
+  ASSERT_TRUE(Panel()->ShownAnalysis()->confidence);
+  EXPECT_EQ(Panel()->ShownAnalysis()->confidence->resamples, 40);
   EXPECT_FALSE(Panel()->Progress()->isVisible());
   EXPECT_NE(Panel()->Summary()->text().indexOf("40 resamples"), -1);
 
@@ -195,8 +196,8 @@ TEST_F(AnalysisPanelTest, ShowsTheBootstrapsProgressAndCanCancelIt) {
   QTest::mouseClick(Panel()->CancelButton(), Qt::LeftButton);
   WaitForPanel();
   EXPECT_FALSE(Panel()->Progress()->isVisible());
-  EXPECT_FALSE(Panel()->Analysis()->confidence);  // the inversion stays, without a confidence
-  EXPECT_EQ(Panel()->Analysis()->faults.faults.size(), 27u);
+  EXPECT_FALSE(Panel()->ShownAnalysis()->confidence);  // the inversion stays, without a confidence
+  EXPECT_EQ(Panel()->ShownAnalysis()->faults.faults.size(), 27u);
   EXPECT_TRUE(Panel()->Summary()->text().endsWith("Bootstrap cancelled."));
 }
 

@@ -15,7 +15,7 @@ class ExportDataTest : public WindowFixture {
 
   void Export(const QString& path) {
     dialogs->exportDataAnswers.push_back(path);
-    window->ExportData1->trigger();
+    window->ExportDataAction()->trigger();
   }
 };
 

@@ -1,6 +1,8 @@
-// The field book in the window: the source view and its live conversion,
-// the Problems view, saving the text back byte for byte, the questions
-// that keep edits and field notations from being lost, and recovery.
+// The field book in the window: an edit's conversion reaching the grid, the
+// net and the Problems view, a chosen problem's record and line, the
+// questions that keep edits and field notations from being lost, and the
+// Edit menu shared by the grid and the source view. The editor's own
+// behaviour is FieldBookEditorTest's.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "app/FieldBookEditor.h"
 #include "app/HeaderPanel.h"
 #include "app/ProblemModel.h"
 #include "app/ProblemsDock.h"
@@ -27,25 +30,14 @@ class FieldBookTest : public WindowFixture {
  protected:
   // Waits until the edits' conversion has been applied.
   void WaitForConversion() {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->ConversionPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Editor()->ConversionPending(); }, 10000));
   }
   // Replaces the source view's text as typing would, and waits for the conversion.
   void Type(const QString& text) {
-    window->ViewSource1->setChecked(true);
-    window->Source()->selectAll();
-    window->Source()->insertPlainText(text);
+    window->Editor()->ViewSourceAction()->setChecked(true);
+    window->Editor()->Source()->selectAll();
+    window->Editor()->Source()->insertPlainText(text);
     WaitForConversion();
-  }
-  // The source view's text, the view shown.
-  QString SourceText() {
-    window->ViewSource1->setChecked(true);
-    return window->Source()->Text();
-  }
-  QString SaveFieldBookAs(const QString& name) {
-    const QString path = folder.filePath(name);
-    dialogs->fieldBookAnswers.push_back(path);
-    window->SaveFieldBookAs1->trigger();
-    return path;
   }
 };
 
@@ -53,10 +45,10 @@ TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
   window->show();  // underlines are drawn for the lines in view
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   window->LoadFile(WriteFile("book.txt", Book));
-  EXPECT_TRUE(!window->Problems()->isHidden());  // a load with errors opens the list
-  EXPECT_EQ(window->Problems()->Model()->rowCount(), 2);
+  EXPECT_TRUE(!window->ProblemsView()->isHidden());  // a load with errors opens the list
+  EXPECT_EQ(window->ProblemsView()->Model()->rowCount(), 2);
   EXPECT_EQ(window->ProblemCountText(), "2 errors, 0 warnings");
-  window->ViewStereonet1->setChecked(true);
+  window->ViewStereonetAction()->setChecked(true);
   QSignalSpy changed(window.get(), &TFormMain::DocumentChanged);
 
   Type("# site 3\nNS60E R30N N\nNS60E R40N N # mended\nEW30N R91N N\n");
@@ -66,81 +58,33 @@ TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
   EXPECT_EQ(Shown(1, 3), "EW30N");
   EXPECT_EQ(Panel(1), "Number of Fault = 3");
   EXPECT_EQ(window->Stereonet()->Picture().PlaneCount(), 3);
-  ASSERT_EQ(window->Problems()->Model()->rowCount(), 1);
-  EXPECT_EQ(window->Problems()->Model()->index(0, 3).data().toString(), "rake 91 is above 90");
-  EXPECT_EQ(window->Problems()->Model()->index(0, 1).data().toInt(), 4);
+  ASSERT_EQ(window->ProblemsView()->Model()->rowCount(), 1);
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 3).data().toString(), "rake 91 is above 90");
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 1).data().toInt(), 4);
   EXPECT_TRUE(window->isWindowModified());
   EXPECT_EQ(window->windowTitle(), " Kelvane - book.txt[*]");
   // The underline and its tooltip.
-  ASSERT_EQ(window->Source()->Underlines().size(), 1);
-  EXPECT_EQ(window->Source()->MessagesAt(4, 7), QStringList{"rake 91 is above 90"});
-  EXPECT_TRUE(window->Source()->MessagesAt(4, 1).isEmpty());
+  ASSERT_EQ(window->Editor()->Source()->Underlines().size(), 1);
+  EXPECT_EQ(window->Editor()->Source()->MessagesAt(4, 7), QStringList{"rake 91 is above 90"});
+  EXPECT_TRUE(window->Editor()->Source()->MessagesAt(4, 1).isEmpty());
   // Undo gives the loaded text back.
-  while (window->Source()->document()->isUndoAvailable()) window->Source()->undo();
+  while (window->Editor()->Source()->document()->isUndoAvailable()) window->Editor()->Source()->undo();
   WaitForConversion();
   EXPECT_FALSE(window->isWindowModified());
-  EXPECT_EQ(window->Source()->Text(), QString::fromLatin1(Book));
-  EXPECT_EQ(window->Problems()->Model()->rowCount(), 2);
+  EXPECT_EQ(window->Editor()->Source()->Text(), QString::fromLatin1(Book));
+  EXPECT_EQ(window->ProblemsView()->Model()->rowCount(), 2);
 }
 
 TEST_F(FieldBookTest, ChoosingAProblemSelectsItsRecordAndLine) {
   window->LoadFile(WriteFile("book.txt", Book));
-  window->ViewSource1->setChecked(true);
+  window->Editor()->ViewSourceAction()->setChecked(true);
   EXPECT_EQ(window->Model()->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), "Line 3");
-  window->Problems()->View()->setCurrentIndex(window->Problems()->Model()->index(1, 0));
+  window->ProblemsView()->View()->setCurrentIndex(window->ProblemsView()->Model()->index(1, 0));
   const QModelIndexList rows = window->GridView()->selectionModel()->selectedRows();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 1);  // record 2
-  EXPECT_EQ(window->Source()->textCursor().blockNumber(), 2);
-  EXPECT_EQ(window->Source()->textCursor().positionInBlock(), 11);  // the sense 'X'
-}
-
-TEST_F(FieldBookTest, UneditedSavesAreByteIdentical) {
-  const struct {
-    const char* name;
-    QByteArray bytes;
-  } cases[] = {
-      {"utf8.txt", "NS60E R30N N # caf\xC3\xA9\n"},
-      {"latin1.txt", "NS60E R30N N # caf\xE9\n"},
-      {"crlf.txt", "NS60E R30N N\r\nEW30N R20E S\r\n"},
-      {"no-end.txt", "NS60E R30N N\nEW30N R20E S"},
-      {"bom.txt", "\xEF\xBB\xBFNS60E R30N N\r\n"},
-      {"cr.txt", "NS60E R30N N\rEW30N R20E S\r"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    window->LoadFile(WriteFile(c.name, c.bytes));
-    EXPECT_EQ(ReadFile(SaveFieldBookAs(QString("hidden-") + c.name)), c.bytes);  // source view never shown
-    window->ViewSource1->setChecked(true);
-    EXPECT_EQ(ReadFile(SaveFieldBookAs(QString("shown-") + c.name)), c.bytes);
-    window->ViewSource1->setChecked(false);
-  }
-  // An edit keeps the encoding, line ends and mark.
-  window->LoadFile(WriteFile("edited.txt", "\xEF\xBB\xBFNS60E R30N N # caf\xE9\r\n"));
-  Type(SourceText().replace("N #", "S #"));
-  window->SaveFieldBook1->trigger();
-  EXPECT_EQ(ReadFile(folder.filePath("edited.txt")), QByteArray("\xEF\xBB\xBFNS60E R30N S # caf\xE9\r\n"));
-  EXPECT_FALSE(window->isWindowModified());
-  EXPECT_TRUE(dialogs->errors.isEmpty());
-}
-
-TEST_F(FieldBookTest, ALatin1BookRefusesACharacterItCannotHold) {
-  const QString path = WriteFile("latin1.txt", "NS60E R30N N # caf\xE9\n");
-  window->LoadFile(path);
-  Type(SourceText() + QString::fromUtf8("NS60E R30N N # \xCE\xA9\n"));
-  window->SaveFieldBook1->trigger();
-  ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_EQ(dialogs->errors[0],
-            "Line 2 holds a character that the field book's encoding (Latin-1) cannot hold; the file is not saved.");
-  EXPECT_EQ(ReadFile(path), QByteArray("NS60E R30N N # caf\xE9\n"));
-  EXPECT_TRUE(window->isWindowModified());
-}
-
-TEST_F(FieldBookTest, AFileWithANulOpensReadOnly) {
-  window->LoadFile(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
-  window->ViewSource1->setChecked(true);
-  EXPECT_TRUE(window->Source()->isReadOnly());
-  EXPECT_FALSE(window->SaveFieldBook1->isEnabled());
+  EXPECT_EQ(window->Editor()->Source()->textCursor().blockNumber(), 2);
+  EXPECT_EQ(window->Editor()->Source()->textCursor().positionInBlock(), 11);  // the sense 'X'
 }
 
 TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {
@@ -151,12 +95,12 @@ TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
   window->Open1->trigger();  // cancelled before the open dialog
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
-  window->New1->trigger();
+  window->Editor()->NewAction()->trigger();
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
   EXPECT_FALSE(window->close());
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Cancel);
-  window->Reload1->trigger();
-  EXPECT_EQ(window->Source()->Text(), "NS60E R30N N\n");
+  window->Editor()->ReloadAction()->trigger();
+  EXPECT_EQ(window->Editor()->Source()->Text(), "NS60E R30N N\n");
   EXPECT_EQ(dialogs->questions, QStringList({"unsaved book.txt", "unsaved book.txt", "unsaved book.txt",
                                              "unsaved book.txt"}));
 
@@ -173,44 +117,14 @@ TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {
   EXPECT_EQ(Shown(1, 1), "EW30N");
 
   // Discard: New starts empty without saving.
-  window->ViewSource1->setChecked(true);
+  window->Editor()->ViewSourceAction()->setChecked(true);
   Type("EW30N R20E N\n");
   dialogs->unsavedAnswers.push_back(UnsavedEdits::Discard);
-  window->New1->trigger();
-  EXPECT_EQ(window->Source()->Text(), "");
+  window->Editor()->NewAction()->trigger();
+  EXPECT_EQ(window->Editor()->Source()->Text(), "");
   EXPECT_EQ(ReadFile(other), QByteArray("EW30N R20E S\n"));
   EXPECT_EQ(window->windowTitle(), " Kelvane - Untitled[*]");
   EXPECT_TRUE(window->close());  // nothing unsaved: no question
-}
-
-TEST_F(FieldBookTest, RecoveryAfterACrash) {
-  const QString path = WriteFile("book.txt", Book);
-  window->LoadFile(path);
-  Type("NS60E R30N N # typed before the crash\n");
-  window.reset();  // ends without closing, as a crash does
-
-  auto fake = std::make_unique<FakeDialogs>();
-  FakeDialogs* next = fake.get();
-  window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder());
-  next->recoverAnswers.push_back(true);
-  window->OfferRecovery();
-  WaitForConversion();
-  EXPECT_EQ(next->questions, QStringList{"recover " + path});
-  EXPECT_EQ(window->Source()->Text(), "NS60E R30N N # typed before the crash\n");
-  EXPECT_TRUE(window->isWindowModified());
-  EXPECT_EQ(Shown(8, 1), "# typed before the crash");
-  EXPECT_EQ(ReadFile(path), Book);  // the file itself waits for a save
-
-  // Declined, the copy is gone.
-  window.reset();
-  fake = std::make_unique<FakeDialogs>();
-  next = fake.get();
-  window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder());
-  next->recoverAnswers.push_back(false);
-  window->OfferRecovery();
-  window->OfferRecovery();  // asks no more
-  EXPECT_EQ(next->questions.size(), 1);
-  dialogs = next;
 }
 
 TEST_F(FieldBookTest, TheTwoSaveQuestions) {
@@ -218,10 +132,10 @@ TEST_F(FieldBookTest, TheTwoSaveQuestions) {
   window->LoadFile(path);
   // Records with errors: cancel, show the problems, or save anyway.
   dialogs->errorSaveAnswers = {SaveWithErrors::Cancel, SaveWithErrors::ShowProblems};
-  window->Problems()->hide();
+  window->ProblemsView()->hide();
   window->Save1->trigger();
   window->Save1->trigger();
-  EXPECT_TRUE(!window->Problems()->isHidden());
+  EXPECT_TRUE(!window->ProblemsView()->isHidden());
   EXPECT_EQ(dialogs->questions, QStringList({"errors 1 1", "errors 1 1"}));
 
   // Over the open field book: its own question; no keeps the notations.
@@ -240,17 +154,17 @@ TEST_F(FieldBookTest, ReloadAppliesTheProjectionCheckBox) {
   window->LoadFile(WriteFile("book.txt", "NS60E 30/40 N\n"));
   EXPECT_EQ(Shown(5, 1), "29.4");
   window->Header()->ProjectionCheckBox()->setChecked(false);
-  window->Reload1->trigger();
+  window->Editor()->ReloadAction()->trigger();
   EXPECT_EQ(Shown(5, 1), "30.0");
-  EXPECT_EQ(window->Reload1->shortcut(), QKeySequence(Qt::Key_F5));
+  EXPECT_EQ(window->Editor()->ReloadAction()->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(FieldBookTest, ATextOverTheLineLimitShowsTheLimitAsAProblem) {
   window->LoadFile(WriteFile("book.txt", "NS60E R30N N\n"));
   Type(QString("NS60E R30N N\n").repeated(32767));
   EXPECT_TRUE(dialogs->messages.isEmpty());
-  ASSERT_EQ(window->Problems()->Model()->rowCount(), 1);
-  EXPECT_EQ(window->Problems()->Model()->index(0, 1).data().toInt(), 32767);
+  ASSERT_EQ(window->ProblemsView()->Model()->rowCount(), 1);
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 1).data().toInt(), 32767);
   EXPECT_EQ(Panel(1), "Number of Fault = 1");  // the records stay
 }
 
@@ -262,18 +176,18 @@ TEST_F(FieldBookTest, EditMenuFollowsTheFocus) {
   window->GridView()->setFocus();
   window->GridView()->selectionModel()->select(
       QItemSelection(window->Model()->index(0, 0), window->Model()->index(1, 1)), QItemSelectionModel::Select);
-  EXPECT_TRUE(window->Copy1->isEnabled());
-  EXPECT_FALSE(window->Paste1->isEnabled());
-  window->Copy1->trigger();
+  EXPECT_TRUE(window->CopyAction()->isEnabled());
+  EXPECT_FALSE(window->Editor()->PasteAction()->isEnabled());
+  window->CopyAction()->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "NS60E\tR30N\nNS6OE\tR30N\n");
-  window->ViewSource1->setChecked(true);
-  window->Source()->setFocus();
+  window->Editor()->ViewSourceAction()->setChecked(true);
+  window->Editor()->Source()->setFocus();
   QApplication::processEvents();
-  EXPECT_TRUE(window->Paste1->isEnabled());
-  EXPECT_TRUE(window->Find1->isEnabled());
+  EXPECT_TRUE(window->Editor()->PasteAction()->isEnabled());
+  EXPECT_TRUE(window->Editor()->FindAction()->isEnabled());
   dialogs->findAnswers.push_back("NS6OE");
-  window->Find1->trigger();
-  EXPECT_EQ(window->Source()->textCursor().selectedText(), "NS6OE");
+  window->Editor()->FindAction()->trigger();
+  EXPECT_EQ(window->Editor()->Source()->textCursor().selectedText(), "NS6OE");
 }
 
 }  // namespace

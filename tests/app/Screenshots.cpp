@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "app/FieldBookEditor.h"
 #include "app/AnalysisPanel.h"
 #include "app/KelvaneApplication.h"
 #include "app/ProblemsDock.h"
@@ -35,40 +36,40 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   saved = window.grab().save(folder + "/sample-loaded.png") && saved;
   window.resize(1180, 560);
-  window.ViewProblems1->setChecked(false);  // opened by the load's errors; shown in its own picture below
-  window.ViewStereonet1->trigger();
+  window.ViewProblemsAction()->setChecked(false);  // opened by the load's errors; shown in its own picture below
+  window.ViewStereonetAction()->trigger();
   window.CentralArea()->setSizes({700, 480});
   window.GridView()->selectRow(4);
   window.repaint();
   // The net is drawn off the window's thread: wait until it is shown.
   while (window.Stereonet()->Drawing()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   saved = window.grab().save(folder + "/stereonet.png") && saved;
-  window.ViewStereonet1->trigger();  // off
-  window.ViewSource1->trigger();
-  window.ViewProblems1->setChecked(true);
+  window.ViewStereonetAction()->trigger();  // off
+  window.Editor()->ViewSourceAction()->trigger();
+  window.ViewProblemsAction()->setChecked(true);
   window.resize(1180, 640);
   window.CentralArea()->setSizes({640, 0, 0, 540});
-  window.Problems()->View()->selectRow(0);
+  window.ProblemsView()->View()->selectRow(0);
   QApplication::processEvents();
   saved = window.grab().save(folder + "/source-view.png") && saved;
-  window.ViewSource1->trigger();
-  window.ViewProblems1->setChecked(false);
-  window.ViewStereonet1->trigger();
+  window.Editor()->ViewSourceAction()->trigger();
+  window.ViewProblemsAction()->setChecked(false);
+  window.ViewStereonetAction()->trigger();
   if (argc == 4) {
-    window.ViewAnalysis1->trigger();
+    window.ViewAnalysisAction()->trigger();
     window.resize(1280, 820);
     window.CentralArea()->setSizes({560, 0, 720});
     window.LoadFile(QString::fromLocal8Bit(argv[3]));
     do {
       QApplication::processEvents();
       QThread::msleep(5);
-    } while (window.Analysis()->Busy());
+    } while (window.AnalysisView()->Busy());
     window.GridView()->selectRow(1);
     QApplication::processEvents();
     saved = window.grab().save(folder + "/analysis.png") && saved;
-    window.Analysis()->Figures()->setCurrentIndex(1);
+    window.AnalysisView()->Figures()->setCurrentIndex(1);
     QApplication::processEvents();
-    saved = window.Analysis()->grab().save(folder + "/analysis-mohr.png") && saved;
+    saved = window.AnalysisView()->grab().save(folder + "/analysis-mohr.png") && saved;
   }
   return saved ? 0 : 1;
 }

@@ -57,7 +57,7 @@ TEST_F(StartUpTest, StandardShortcutsAndPictures) {
   EXPECT_EQ(window->Exit1->shortcut(), QKeySequence(QKeySequence::Quit));
   for (QAction* action : {window->Open1, window->Save1, window->Exit1, window->OptionDD, window->OptionRHR, window->OptionLHR})
     EXPECT_FALSE(action->icon().pixmap(16).isNull()) << action->text().toStdString();
-  EXPECT_EQ(window->ToolBar()->actions(), QList<QAction*>({window->Open1, window->Save1, window->ViewStereonet1}));
+  EXPECT_EQ(window->ToolBar()->actions(), QList<QAction*>({window->Open1, window->Save1, window->ViewStereonetAction()}));
 }
 
 TEST_F(StartUpTest, OptionMarksStartAtFloatDipDirectionAndProjection) {

@@ -97,13 +97,13 @@ TEST(VectorKit, RoundTripThroughTheVector) {
   const TSpherical s = VectorToSpherical(TrendPlungeToVector(30, 20));
   ExpectWithinUlps(s.Theta, 110);
   ExpectWithinUlps(s.Phi, 60.0000038);
-  const TrendPlunge line = SphericalToTrendPlunge(s);
+  const SingleTrendPlunge line = SphericalToTrendPlunge(s);
   ExpectWithinUlps(line.trend, 29.9999962);
   ExpectWithinUlps(line.plunge, 20);
 }
 
 TEST(VectorKit, RotatedLineToTrendAndPlunge) {
-  const TrendPlunge line = SphericalToTrendPlunge(VectorToSpherical({0.4330127f, 0.8660254f, -0.25f}));
+  const SingleTrendPlunge line = SphericalToTrendPlunge(VectorToSpherical({0.4330127f, 0.8660254f, -0.25f}));
   ExpectWithinUlps(line.trend, 26.565052);
   ExpectWithinUlps(line.plunge, 14.477509);
 }
@@ -112,7 +112,7 @@ TEST(VectorKit, ZeroVectorHasNoDirection) {
   const TSpherical s = VectorToSpherical({0, 0, 0});
   EXPECT_EQ(s.Theta, -1.0f);
   EXPECT_EQ(s.Phi, -1.0f);
-  const TrendPlunge line = SphericalToTrendPlunge(s);
+  const SingleTrendPlunge line = SphericalToTrendPlunge(s);
   EXPECT_EQ(line.trend, 91.0f);
   EXPECT_EQ(line.plunge, -91.0f);
 }

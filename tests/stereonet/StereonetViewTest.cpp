@@ -34,19 +34,19 @@ TEST_F(StereonetWindowTest, HiddenAtStartShownFromTheViewMenuAndTheToolButton) {
   EXPECT_EQ(Texts(menus[2]->menu()),
             QStringList({"&Stereonet", "&Analysis", "S&ource", "&Problems", "", "Equal-&Area (Schmidt)",
                          "Equal-An&gle (Wulff)", "", "10° &Net"}));
-  EXPECT_TRUE(window->EqualArea1->isChecked());
-  EXPECT_TRUE(window->Net1->isChecked());
-  EXPECT_FALSE(window->ViewStereonet1->icon().pixmap(16).isNull());
+  EXPECT_TRUE(window->EqualAreaAction()->isChecked());
+  EXPECT_TRUE(window->NetAction()->isChecked());
+  EXPECT_FALSE(window->ViewStereonetAction()->icon().pixmap(16).isNull());
 
   window->show();
   StereonetView* view = window->Stereonet();
   EXPECT_FALSE(view->isVisible());
   EXPECT_TRUE(view->Picture().Records().empty());
   EXPECT_FALSE(view->Picture().NetPaths().empty());
-  qobject_cast<QToolButton*>(window->ToolBar()->widgetForAction(window->ViewStereonet1))->click();
+  qobject_cast<QToolButton*>(window->ToolBar()->widgetForAction(window->ViewStereonetAction()))->click();
   EXPECT_TRUE(view->isVisible());
-  EXPECT_TRUE(window->ViewStereonet1->isChecked());
-  window->ViewStereonet1->trigger();
+  EXPECT_TRUE(window->ViewStereonetAction()->isChecked());
+  window->ViewStereonetAction()->trigger();
   EXPECT_FALSE(view->isVisible());
 }
 
@@ -61,7 +61,7 @@ int HighlightedPixels(const QImage& image) {
 class StereonetViewTest : public WindowFixture {
  protected:
   void SetUp() override {
-    window->ViewStereonet1->trigger();
+    window->ViewStereonetAction()->trigger();
     window->resize(1000, 600);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -116,7 +116,7 @@ TEST_F(StereonetViewTest, FollowsEveryLoadAndKeepsItsPictureOnARefusedOne) {
   EXPECT_EQ(Picture().PlaneCount(), 11);
   EXPECT_EQ(Picture().Settings().projection, ProjectionKind::EqualArea);
 
-  window->EqualAngle1->trigger();  // redraws at once, as the display options do
+  window->EqualAngleAction()->trigger();  // redraws at once, as the display options do
   EXPECT_EQ(Picture().Settings().projection, ProjectionKind::EqualAngle);
   EXPECT_EQ(Picture().Records().size(), 12u);
   window->LoadFile(WriteFile("two.txt", "NS60E 90/60 N\nH AN30E N\n"));
@@ -131,10 +131,10 @@ TEST_F(StereonetViewTest, FollowsEveryLoadAndKeepsItsPictureOnARefusedOne) {
 
 TEST_F(StereonetViewTest, NetTurnsOffAndOnAtOnce) {
   LoadFaults();
-  window->Net1->trigger();
+  window->NetAction()->trigger();
   EXPECT_TRUE(Picture().NetPaths().empty());
   EXPECT_EQ(Picture().PlaneCount(), 11);
-  window->Net1->trigger();
+  window->NetAction()->trigger();
   EXPECT_FALSE(Picture().NetPaths().empty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(StereonetViewTest, RendersTheBaseOnlyForALoadANetChangeOrAResize) {
 
   LoadFaults();
   EXPECT_EQ(RendersAfterPaint(), afterLoad + 1);
-  window->Net1->trigger();
+  window->NetAction()->trigger();
   EXPECT_EQ(RendersAfterPaint(), afterLoad + 2);
   window->resize(window->size() + QSize(60, 40));
   QApplication::processEvents();
@@ -245,7 +245,7 @@ TEST_F(StereonetViewTest, TheNewestRequestWins) {
   View()->repaint();  // starts drawing the first file
   const int rendersBefore = View()->BaseRenderCount();
   window->LoadFile(WriteFile("two.txt", "NS60E 90/60 N\nEW30N R30E R\n"));
-  window->EqualAngle1->trigger();
+  window->EqualAngleAction()->trigger();
   const QImage shown = ShownNet();
   // Only the last request was delivered: the first file's net never shows.
   EXPECT_EQ(View()->BaseRenderCount(), rendersBefore + 1);
@@ -272,7 +272,7 @@ class StereonetExportFromWindowTest : public StereonetViewTest {
   QString Export(const QString& name) {
     const QString path = folder.filePath(name);
     dialogs->exportAnswers.push_back(path);
-    window->ExportStereonet1->trigger();
+    window->ExportStereonetAction()->trigger();
     return path;
   }
 };
@@ -310,7 +310,7 @@ TEST_F(StereonetExportFromWindowTest, FailureShowsTheNameAndTheReasonAndWritesNo
   }
   dialogs->errors.clear();
   dialogs->exportAnswers.push_back(FakeDialogs::Cancel);
-  window->ExportStereonet1->trigger();
+  window->ExportStereonetAction()->trigger();
   EXPECT_TRUE(dialogs->errors.isEmpty());
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
