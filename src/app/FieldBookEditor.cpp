@@ -39,7 +39,7 @@ FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, const ProblemList& proble
   live_ = new LiveConversion(
       [this] {
         const QString text = source_->Text();
-        ConversionRequest request{book_.LoadBytesFor(text), BytesFromPath(book_.Name()), options_(), {}};
+        ConversionRequest request{book_.LoadBytesFor(text), BytesFromPath(book_.Name()), options_(), {}, origin_};
         // The recovery copy is written on the worker, so typing never waits on a disk.
         request.alongside = book_.RecoveryWriter(text);
         return request;
@@ -89,7 +89,18 @@ void FieldBookEditor::CreateActions() {
 
 void FieldBookEditor::FileLoaded(const QString& path, std::string bytes, bool endsAtNul) {
   live_->Cancel();
+  origin_.reset();
   book_.Opened(path, std::move(bytes), endsAtNul);
+  stale_ = true;
+  if (viewSourceAction_->isChecked()) FillSource();
+  UpdateActions();
+}
+
+void FieldBookEditor::FileImported(const QString& proposedPath, std::string bytes,
+                                   std::shared_ptr<const ForeignOrigin> origin) {
+  live_->Cancel();
+  origin_ = std::move(origin);
+  book_.Imported(proposedPath, std::move(bytes));
   stale_ = true;
   if (viewSourceAction_->isChecked()) FillSource();
   UpdateActions();
@@ -194,7 +205,7 @@ bool FieldBookEditor::SaveFieldBook() {
 
 bool FieldBookEditor::SaveFieldBookAs() {
   if (!book_.IsOpen()) return false;
-  const std::optional<QString> chosen = dialogs_.ChooseFieldBookToSave();
+  const std::optional<QString> chosen = dialogs_.ChooseFieldBookToSave(book_.ProposedPath());
   return chosen && SaveFieldBookTo(*chosen);
 }
 
@@ -202,6 +213,7 @@ bool FieldBookEditor::SaveFieldBookAs() {
 void FieldBookEditor::NewClick() {
   if (!ConfirmUnsavedEdits()) return;
   live_->Cancel();
+  origin_.reset();
   book_.StartNew();
   auto empty = std::make_shared<ConvertedText>();
   empty->outcome = empty->document.LoadText({}, {}, options_());

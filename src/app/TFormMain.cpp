@@ -29,6 +29,7 @@
 #include "export/ExportFormats.h"
 #include "files/AtomicFile.h"
 #include "files/SameFile.h"
+#include "import/ForeignInput.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -93,10 +94,24 @@ void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
 
 void TFormMain::LoadFile(const std::string& path) {
   const Options options = CurrentOptions();
-  LoadOutcome outcome;
-  model_->Reset([&] {
-    outcome = document_.Load(path, options, [this](int position) { status_->ShowProgress(position); });
-  });
+  InputChoice choice;
+  OpenedInput opened;
+  for (;;) {
+    model_->Reset([&] {
+      opened = OpenInput(document_, path, FileNameOf(path), choice, options,
+                         [this](int position) { status_->ShowProgress(position); });
+    });
+    if (!opened.header) break;
+    // A table whose header does not name its columns: the person names them.
+    QStringList header;
+    for (const std::string& cell : *opened.header) header << TextFromBytes(cell);
+    const std::string& message = opened.outcome.message;
+    const std::size_t missing = message.find("no column is named ");
+    choice.columns = dialogs_->ChooseColumns(
+        header, missing == std::string::npos ? QString() : TextFromBytes(message.substr(missing + 19)));
+    if (!choice.columns) return;
+  }
+  const LoadOutcome& outcome = opened.outcome;
   const QString name = TextFromBytes(document_.LoadedFileName());
   const QString count = TextFromBytes(document_.FaultCountText());
   // A refused load leaves the document as it was, unless memory ran short
@@ -111,8 +126,16 @@ void TFormMain::LoadFile(const std::string& path) {
     if (changed) ShowDocument();
     return;
   }
-  editor_->FileLoaded(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
-                      document_.LoadedTextEndsAtNul());
+  // An import is a new field book, unsaved, that a save offers to write beside the file as .txt.
+  importSummary_ = opened.layout ? TextFromBytes(opened.Summary()) : QString();
+  importStatus_->setText(opened.layout ? TextFromBytes(opened.Counts()) : QString());
+  if (opened.layout) {
+    editor_->FileImported(QFile::decodeName(QByteArray::fromStdString(FieldBookNameFor(path))), document_.LoadedText(),
+                          document_.Origin());
+  } else {
+    editor_->FileLoaded(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
+                        document_.LoadedTextEndsAtNul());
+  }
   ShowDocument();
   if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
 }
@@ -164,7 +187,9 @@ void TFormMain::UpdateTitle() {
     setWindowTitle(" Kelvane");
     return;
   }
-  setWindowTitle(" Kelvane - " + book.Name() + "[*]");
+  // An import's title says which layout was read and what became of its rows, until the book is saved.
+  const bool imported = !importSummary_.isEmpty() && book.Path().isEmpty() && !book.ProposedPath().isEmpty();
+  setWindowTitle(" Kelvane - " + book.Name() + "[*]" + (imported ? " - " + importSummary_ : QString()));
   setWindowModified(editor_->HasUnsavedEdits());
 }
 
@@ -194,7 +219,7 @@ void TFormMain::SelectAllClick() {
 
 void TFormMain::ShowProblem(const Problem& problem) {
   if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
-  editor_->ShowLine(problem.line, problem.column);
+  editor_->ShowLine(problem.line, problem.TextColumn());
 }
 
 void TFormMain::MisfitLimitClick() {

@@ -108,11 +108,16 @@ OpenedInput Open(FaultDocument& document, const Source& source, const std::strin
 
 }  // namespace
 
+std::string OpenedInput::Counts() const {
+  if (!layout) return {};
+  return std::string(layout->name) + ": " + std::to_string(records) + " of " + std::to_string(rows) +
+         (rows == 1 ? " row" : " rows") + " became records, " + std::to_string(problems) +
+         (problems == 1 ? " problem" : " problems");
+}
+
 std::string OpenedInput::Summary() const {
   if (!layout) return {};
-  std::string summary = "read as " + std::string(layout->name) + ": " + std::to_string(records) + " of " +
-                        std::to_string(rows) + (rows == 1 ? " row" : " rows") + " became records, " +
-                        std::to_string(problems) + (problems == 1 ? " problem" : " problems");
+  std::string summary = "read as " + Counts();
   for (std::size_t i = 0; i < notes.size(); ++i) summary += (i == 0 ? " (" : "; ") + notes[i];
   if (!notes.empty()) summary += ')';
   return summary;

@@ -29,8 +29,10 @@ struct OpenedInput {
   // to name them by (the window's dialog); the outcome says what is missing.
   std::optional<std::vector<std::string>> header;
 
-  // "read as TectonicsFP fault planes: 117 of 120 rows became records, 3
-  // problems (fields separated by commas)"; empty for a field book.
+  // "TectonicsFP fault planes: 117 of 120 rows became records, 3 problems";
+  // empty for a field book.
+  std::string Counts() const;
+  // "read as " and the counts, then how the file was read: "(fields separated by commas)".
   std::string Summary() const;
 };
 
