@@ -25,6 +25,7 @@
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
 #include "files/SameFile.h"
+#include "import/ForeignInput.h"
 #include "presentation/OutputFormats.h"
 #include "stereonet/StereonetExport.h"
 
@@ -33,7 +34,8 @@ namespace kelvane {
 namespace {
 
 constexpr const char* Usage =
-    "usage: kelvane-convert [--format FORMAT] [--precision int|float] [--convention dd|rhr|lhr]\n"
+    "usage: kelvane-convert [--format FORMAT] [--input-format NAME] [--columns NAME=N,...]\n"
+    "                       [--precision int|float] [--convention dd|rhr|lhr]\n"
     "                       [--no-projection] [--decimal-separator C] [-o OUTPUT]\n"
     "                       [--plot PICTURE [--plot-kind net|pt|stress|mohr] [--equal-angle] [--no-net]]\n"
     "                       [--stress REPORT] [--method linear|best-fit] [--bootstrap N] [--seed S]\n"
@@ -48,9 +50,18 @@ constexpr const char* Help =
     "  --format FORMAT          table: the TAB-separated table (the default); mvx: the\n"
     "                           fault-slip data file; or an exchange format: csv, xlsx\n"
     "                           (Excel), fpl (TectonicsFP), rgf (SG2PS), sat (SATSI),\n"
-    "                           slk (Michael), sdr (strike, dip, rake). Without it, the\n"
-    "                           extension of OUTPUT chooses. Records an exchange format\n"
-    "                           cannot hold are left out and counted on standard error\n"
+    "                           slk (Michael), sdr (strike, dip, rake); or fieldbook: the\n"
+    "                           field book itself, as read or as written from another\n"
+    "                           program's file. Without it, the extension of OUTPUT\n"
+    "                           chooses. Records an exchange format cannot hold are left\n"
+    "                           out and counted on standard error\n"
+    "  --input-format NAME      read INPUT as NAME: fieldbook, csv, xlsx, fpl (TectonicsFP),\n"
+    "                           rgf (SG2PS), sat (SATSI), slk (Michael), sdr (strike, dip,\n"
+    "                           rake) or mvx (fault-slip data). Without it, the extension\n"
+    "                           chooses (.txt and .prn are field books), else the content\n"
+    "  --columns NAME=N,...     the columns of a CSV or xlsx table, counted from 1, where\n"
+    "                           its header does not name them: dip_direction or strike,\n"
+    "                           dip, trend, plunge and sense, or rake; remark\n"
     "  --precision int|float    angles in whole degrees, or with one decimal (the default)\n"
     "  --convention dd|rhr|lhr  the plane's azimuth as its dip direction (the default), or\n"
     "                           its strike by the right-hand or left-hand rule\n"
@@ -114,6 +125,7 @@ struct Invocation {
   StereonetSettings stereonet;
   std::optional<std::string> stress;  // "-" is standard output
   StressRequest request;
+  InputChoice input;     // --input-format, --columns
   bool check = false;    // --check: list the problems of each input
   bool help = false;     // --help or -h: nothing else is done
   bool version = false;  // --version: nothing else is done
@@ -196,12 +208,24 @@ std::optional<Invocation> Parse(const std::vector<std::string>& arguments, std::
                argument == "--decimal-separator" || argument == "-o" || argument == "--plot" ||
                argument == "--plot-kind" || argument == "--stress" || argument == "--method" ||
                argument == "--bootstrap" || argument == "--seed" || argument == "--misfit-limit" ||
-               argument == "--output-dir" || argument == "-j") {
+               argument == "--output-dir" || argument == "-j" || argument == "--input-format" ||
+               argument == "--columns") {
       const auto text = value();
       if (!text) return std::nullopt;
       if (argument == "--format") {
         call.format = OutputChoiceNamed(*text);
         if (!call.format) return bad(*text);
+      } else if (argument == "--input-format") {
+        call.input.fieldBook = *text == "fieldbook";
+        call.input.layout = ForeignLayoutNamed(*text);
+        if (!call.input.fieldBook && !call.input.layout) return bad(*text);
+      } else if (argument == "--columns") {
+        std::string error;
+        call.input.columns = ParseColumnChoice(*text, error);
+        if (!call.input.columns) {
+          problem = "--columns: " + error;
+          return std::nullopt;
+        }
       } else if (argument == "-j") {
         const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), call.jobs);
         if (error != std::errc() || end != text->data() + text->size() || call.jobs < 1) return bad(*text);
@@ -410,9 +434,14 @@ void SummarizeProblems(const ProblemList& problems, const std::string& input, st
       << (warnings == 1 ? " record" : " records") << " with warnings; kelvane-convert --check lists them\n";
 }
 
-InputText ReadInput(const std::string& name) {
-  // "-" is the standard input as the program was given it, read from where it stands.
-  return name == "-" ? ReadTextFrom(STDIN_FILENO, MaximumLines) : ReadTextFile(name, MaximumLines);
+// Opens INPUT, a field book or another program's file. "-" is the standard
+// input as the program was given it, read from where it stands. A failure's
+// message says how to name a table's columns where that is what failed.
+OpenedInput Open(FaultDocument& document, const std::string& name, const Invocation& call) {
+  OpenedInput opened = name == "-" ? OpenInputFrom(document, STDIN_FILENO, name, call.input, call.options)
+                                   : OpenInput(document, name, name, call.input, call.options);
+  if (opened.header) opened.outcome.message += "; name the columns with --columns dip_direction=N,dip=N,trend=N,plunge=N,sense=N";
+  return opened;
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
@@ -424,11 +453,12 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   if (RefuseInputAsOutput(call, err)) return 1;
   FaultDocument document(DetailNeeded(call, call.output ? std::optional(ChoiceOf(call)) : std::nullopt));
   const std::string& name = call.inputs.front();
-  const LoadOutcome outcome = document.Load(ReadInput(name), name, call.options);
-  if (!outcome.Loaded()) {
-    err << outcome.message << '\n';
+  const OpenedInput opened = Open(document, name, call);
+  if (!opened.outcome.Loaded()) {
+    err << opened.outcome.message << '\n';
     return 1;
   }
+  if (opened.layout) err << Shown(name) << ": " << opened.Summary() << '\n';
   if (call.check) {
     out << ProblemLines(document.Problems(), name);
     out.flush();
@@ -456,14 +486,15 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
 // `output` when there is one. Messages name the files as given.
 InputOutcome CheckOrConvert(const std::string& input, const std::string* output, const Invocation& call) {
   FaultDocument document(DetailNeeded(call, output ? call.format.value_or(OutputChoice{}) : std::optional<OutputChoice>()));
-  const LoadOutcome loaded = document.Load(ReadInput(input), input, call.options);
-  if (!loaded.Loaded()) return {false, 0, loaded.message, {}};
+  const OpenedInput opened = Open(document, input, call);
+  if (!opened.outcome.Loaded()) return {false, 0, opened.outcome.message, {}};
   InputOutcome outcome{true, document.FaultCount(), {}, {}};
   auto note = [&outcome](const std::string& text) {
     if (text.empty()) return;
     if (!outcome.report.empty()) outcome.report += "; ";
     outcome.report += text;
   };
+  note(opened.Summary());
   if (call.check) {
     outcome.output = ProblemLines(document.Problems(), input);
     note(ProblemCounts(document.Problems()));

@@ -1,6 +1,7 @@
 #pragma once
 // What the converter writes: one of the two layouts that Save writes (the
-// text table, the .mvx file) or one of the exchange formats.
+// text table, the .mvx file), one of the exchange formats, or the field book
+// itself (what an import of another program's file wrote).
 
 #include <optional>
 #include <string>
@@ -15,12 +16,13 @@ namespace kelvane {
 struct OutputChoice {
   OutputFormat grid = OutputFormat::TextTable;  // where `exchange` is null
   const ExportFormat* exchange = nullptr;
+  bool fieldBook = false;  // the field book's text, as loaded
 
   // The extension of an output named after its input, with its dot.
   std::string_view Extension() const;
 };
 
-// The choice that --format names: table, mvx or an exchange format's key.
+// The choice that --format names: table, mvx, fieldbook or an exchange format's key.
 std::optional<OutputChoice> OutputChoiceNamed(std::string_view key);
 
 // The choice by the output's extension: an exchange format's, else as Save chooses.
