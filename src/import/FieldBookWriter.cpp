@@ -86,10 +86,10 @@ void FieldBookWriter::Add(std::size_t start, ForeignLine line) {
 
 void FieldBookWriter::Keep(int line, std::string_view text) {
   MoveTo(line);
+  // One remark line for each line of the text, its ends cut as the field book's lines are.
   for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\n', start);
-    std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (part.ends_with('\r')) part.remove_suffix(1);
+    const std::size_t end = text.find_first_of("\r\n", start);
+    const std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     const std::size_t begin = Text().size();
     if (!part.empty()) {
       Text() += "# ";
@@ -97,7 +97,7 @@ void FieldBookWriter::Keep(int line, std::string_view text) {
     }
     Add(begin, {});
     if (end == std::string_view::npos) break;
-    start = end + 1;
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
 }
 

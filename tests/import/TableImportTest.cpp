@@ -85,5 +85,21 @@ TEST(TableImport, NamedColumnsReadATableWithoutHeader) {
             "Cannot read the file bare.csv as CSV: --columns names no dip_direction or strike");
 }
 
+// A quoted line break, whatever the file's line ends, keeps the rows where the file's lines stand.
+TEST(TableImport, QuotedLineBreaksKeepTheLinesInPlace) {
+  const TemporaryFolder folder;
+  for (const std::string end : {"\r", "\n", "\r\n"}) {
+    const std::string text = "dip_direction,dip,trend,plunge,sense,remark" + end + "120,60,130,58,N,\"a" + end + "b\"" +
+                             end + "x,60,130,58,N,\"c" + end + "d\"" + end + "90,80,1.75,9.85,D," + end;
+    FaultDocument document;
+    ASSERT_TRUE(OpenInput(document, folder.Write("breaks.csv", text), "breaks.csv", {}, Options{}).outcome.Loaded());
+    EXPECT_EQ(document.LoadedText(),
+              "# dip_direction,dip,trend,plunge,sense,remark\nN30E60SE 130/58 N # line 2: a b\n\n"
+              "# x,60,130,58,N,\"c\n# d\"\nN0E80SE 1.75/9.85 D # line 6\n");
+    ASSERT_EQ(document.Problems().All().size(), 1u);
+    EXPECT_EQ(document.Problems().All()[0].line, 4);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
