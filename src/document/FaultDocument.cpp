@@ -23,8 +23,12 @@ FaultDocument::FaultDocument(ProblemDetail detail)
     : problemDetail_(detail), records_(std::make_shared<RecordTable>(20)) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
+  return Load(path, FileNameOf(path), options, progress);
+}
+
+LoadOutcome FaultDocument::Load(const std::string& path, const std::string& name, const Options& options,
+                                const ProgressCallback& progress) {
   if (progress) progress(1);
-  const std::string name = FileNameOf(path);
   return Guarded(name, progress, [&] { return LoadRead(ReadTextFile(path, MaximumLines), name, options, progress); });
 }
 

@@ -46,6 +46,9 @@ class FaultDocument {
   // and finds the problems. NAME is the part of the path after its last '/'.
   // A refused load changes nothing else.
   LoadOutcome Load(const std::string& path, const Options& options, const ProgressCallback& progress = {});
+  // The same, naming the file `name` in the messages and in status panel 0.
+  LoadOutcome Load(const std::string& path, const std::string& name, const Options& options,
+                   const ProgressCallback& progress = {});
   // The same load of an input the caller has read, named `name` in the
   // messages and in status panel 0.
   LoadOutcome Load(InputText input, const std::string& name, const Options& options,

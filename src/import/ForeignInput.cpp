@@ -1,6 +1,9 @@
 #include "import/ForeignInput.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <new>
 
 #include "conversion/Letters.h"
 #include "files/ByteReading.h"
@@ -43,8 +46,8 @@ void MarkNul(ImportedBook& book, std::string_view text) {
   ++book.problems;
 }
 
-OpenedInput Open(FaultDocument& document, const Source& source, const std::string& name, const InputChoice& choice,
-                 const Options& options, const ProgressCallback& progress) {
+OpenedInput Opened(FaultDocument& document, const Source& source, const std::string& name, const InputChoice& choice,
+                   const Options& options, const ProgressCallback& progress) {
   OpenedInput opened;
   if (progress) progress(1);
   const ForeignLayout* layout = choice.layout;
@@ -59,7 +62,10 @@ OpenedInput Open(FaultDocument& document, const Source& source, const std::strin
     }
   }
   if (!layout) {
-    opened.outcome = document.Load(read ? std::move(text) : source.read(false), name, options, progress);
+    // A field book, loaded as ever: read by the document itself where nothing was read yet.
+    if (read) opened.outcome = document.Load(std::move(text), name, options, progress);
+    else if (!source.path.empty()) opened.outcome = document.Load(source.path, name, options, progress);
+    else opened.outcome = document.Load(source.read(false), name, options, progress);
     return opened;
   }
   if (read && layout->binary) {
@@ -104,6 +110,21 @@ OpenedInput Open(FaultDocument& document, const Source& source, const std::strin
   opened.problems = book.problems;
   opened.notes = std::move(book.notes);
   return opened;
+}
+
+// Memory that runs short while the file is read or imported refuses the
+// file by name, as a field book's load does, and changes nothing.
+OpenedInput Open(FaultDocument& document, const Source& source, const std::string& name, const InputChoice& choice,
+                 const Options& options, const ProgressCallback& progress) {
+  try {
+    return Opened(document, source, name, choice, options, progress);
+  } catch (const std::exception& failure) {
+    if (progress) progress(0);
+    OpenedInput refused;
+    const std::string reason = dynamic_cast<const std::bad_alloc*>(&failure) ? std::strerror(ENOMEM) : failure.what();
+    refused.outcome = {LoadOutcome::Kind::CannotOpen, "Cannot open the file " + name + ": " + reason};
+    return refused;
+  }
 }
 
 }  // namespace
