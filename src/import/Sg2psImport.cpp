@@ -88,9 +88,10 @@ ImportResult ReadSg2ps(std::string_view bytes, const ImportContext& context) {
     const int number = static_cast<int>(i) + 1;
     if (Trim(line).empty()) continue;
     const std::vector<ForeignField> fields = FieldsAt(line, '\t');
-    auto cell = [&](Column column) -> ForeignField {
+    static const ForeignField none;
+    auto cell = [&](Column column) -> const ForeignField& {
       const int c = at[column];
-      return c >= 0 && static_cast<std::size_t>(c) < fields.size() ? fields[static_cast<std::size_t>(c)] : ForeignField{};
+      return c >= 0 && static_cast<std::size_t>(c) < fields.size() ? fields[static_cast<std::size_t>(c)] : none;
     };
     for (const Column column : Inherited) {
       const std::string_view value = Trim(cell(column).text);

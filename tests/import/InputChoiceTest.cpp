@@ -116,7 +116,7 @@ TEST(InputChoice, RefusalsNameTheFileAndTheLimit) {
 // A NUL ends the text, as in a field book; the import says where.
 TEST(InputChoice, ANulEndsTheTextWithAWarning) {
   const TemporaryFolder folder;
-  const std::string bytes = std::string("2,120,60,130,58\n2,90,60,90,60\0garbage\n", 40);
+  const std::string bytes = std::string("2,120,60,130,58\n2,90,60,90,60") + '\0' + "garbage\n";
   FaultDocument document;
   const OpenedInput opened = OpenInput(document, folder.Write("nul.fpl", bytes), "nul.fpl", {}, Options{});
   ASSERT_TRUE(opened.outcome.Loaded());
