@@ -60,11 +60,13 @@ void ForEachCsvRow(std::string_view text, char delimiter, Take take) {
   TableRow row;  // one for every row, so its cells keep their room
   while (at < text.size()) {
     row.line = line;
-    row.cells.clear();
+    std::size_t used = 0;  // cells of this row; those past it are the last row's, kept for their room
     row.unclosedQuote = false;
     const std::size_t rowStart = at;
     for (;;) {
-      ForeignField cell;
+      if (used == row.cells.size()) row.cells.emplace_back();
+      ForeignField& cell = row.cells[used++];
+      cell.text.clear();
       cell.column = static_cast<int>(at - lineStart) + 1;
       const std::size_t cellStart = at;
       const int cellLine = line;  // a quoted line break moves `line` on
@@ -100,13 +102,13 @@ void ForEachCsvRow(std::string_view text, char delimiter, Take take) {
       while (at < text.size() && text[at] != delimiter && !isBreak(text[at])) ++at;
       cell.text.append(text.substr(plain, at - plain));
       cell.length = cellLine == line ? static_cast<int>(at - cellStart) : 1;
-      row.cells.push_back(std::move(cell));
       if (at < text.size() && text[at] == delimiter) {
         ++at;
         continue;
       }
       break;
     }
+    row.cells.resize(used);
     row.text = text.substr(rowStart, at - rowStart);
     row.firstLineLength = static_cast<int>(
         line == row.line ? row.text.size() : std::min(row.text.find('\n'), row.text.find('\r')));
