@@ -26,10 +26,10 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
-#include "export/ExportFormats.h"
+#include "document/ProblemCounts.h"
+#include "export/OutputChoice.h"
 #include "files/AtomicFile.h"
 #include "files/SameFile.h"
-#include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -137,14 +137,7 @@ void TFormMain::ShowProblemCounts() {
 }
 
 QString TFormMain::ProblemCountText() const {
-  const int errors = document_.Problems().Count(Severity::Error);
-  const int warnings = document_.Problems().Count(Severity::Warning);
-  if (errors == 0 && warnings == 0) return {};
-  return QStringLiteral("%1 %2, %3 %4")
-      .arg(errors)
-      .arg(errors == 1 ? "error" : "errors")
-      .arg(warnings)
-      .arg(warnings == 1 ? "warning" : "warnings");
+  return QString::fromStdString(ErrorAndWarningCounts(document_.Problems()));
 }
 
 void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
@@ -232,9 +225,10 @@ void TFormMain::Save1Click() {
   const FieldBookSession& book = editor_->Book();
   if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) && !dialogs_->AskToReplaceFieldBook(book.Name()))
     return;
+  const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
-  if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
-    dialogs_->ShowError(TextFromBytes(error));
+  const auto file = Render(choice, document_, document_.LoadedFileName(), error);
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) dialogs_->ShowError(TextFromBytes(error));
 }
 
 void TFormMain::ExportStereonetClick() {
@@ -249,13 +243,13 @@ void TFormMain::ExportDataClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
-  const ExportFormat* format = ExportFormatForFileName(path);
-  if (!format) {
+  const std::optional<OutputChoice> choice = OutputChoiceForFileName(path, OfferedOutputs::ExchangeFormats);
+  if (!choice) {
     dialogs_->ShowError("Choose a name ending in the extension of an export format: " + *chosen);
     return;
   }
   std::string error;
-  const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
+  const auto file = Render(*choice, document_, document_.LoadedFileName(), error);
   if (!file || !WriteFileAtomically(path, file->bytes, error)) {
     dialogs_->ShowError(TextFromBytes(error));
     return;
