@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/Activity.h"
 #include "app/ByteText.h"
 #include "app/LiveConversion.h"
 #include "app/MenuItems.h"
@@ -173,6 +174,7 @@ bool FieldBookEditor::ConfirmUnsavedEdits() {
 }
 
 bool FieldBookEditor::SaveFieldBookTo(const QString& path) {
+  const Activity writing = Activity::Writing(path);
   const QString text = FieldBookText();
   std::string bytes, error;
   if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(BytesFromPath(path), bytes, error)) {
@@ -201,6 +203,7 @@ bool FieldBookEditor::SaveFieldBookAs() {
 // The document follows with the conversion of the empty text.
 void FieldBookEditor::NewClick() {
   if (!ConfirmUnsavedEdits()) return;
+  const Activity activity("Cannot start a new field book");
   live_->Cancel();
   book_.StartNew();
   auto empty = std::make_shared<ConvertedText>();
@@ -225,6 +228,7 @@ void FieldBookEditor::OfferRecovery() {
     book_.DropRecoveryCopy();
     return;
   }
+  const Activity activity("Cannot recover the unsaved edits of " + name);
   if (edits->path.isEmpty()) {
     NewClick();
   } else {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "app/Activity.h"
 #include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/FieldBookEditor.h"
@@ -92,6 +93,7 @@ Options TFormMain::CurrentOptions() const {
 void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
 
 void TFormMain::LoadFile(const std::string& path) {
+  const Activity activity("Cannot open the file " + TextFromBytes(FileNameOf(path)));
   const Options options = CurrentOptions();
   LoadOutcome outcome;
   model_->Reset([&] {
@@ -141,6 +143,7 @@ QString TFormMain::ProblemCountText() const {
 }
 
 void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
+  const Activity activity("Cannot show the edited field book");
   if (!result->outcome.Loaded()) {
     // The records stay; the list names the limit.
     document_.LoadText(result->bytes, document_.LoadedFileName(), CurrentOptions());
@@ -194,6 +197,7 @@ void TFormMain::MisfitLimitClick() {
   const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
   if (!limit) return;
   misfitLimit_ = *limit;
+  const Activity activity("Cannot check the records against the new misfit limit");
   document_.FindProblemsAgain(CurrentOptions());
   ShowProblemCounts();
 }
@@ -221,6 +225,7 @@ void TFormMain::Save1Click() {
   }
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const FieldBookSession& book = editor_->Book();
   if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) && !dialogs_->AskToReplaceFieldBook(book.Name()))
@@ -234,6 +239,7 @@ void TFormMain::Save1Click() {
 void TFormMain::ExportStereonetClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
     dialogs_->ShowError(TextFromBytes(error));
@@ -242,6 +248,7 @@ void TFormMain::ExportStereonetClick() {
 void TFormMain::ExportDataClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const std::optional<OutputChoice> choice = OutputChoiceForFileName(path, OfferedOutputs::ExchangeFormats);
   if (!choice) {
@@ -287,6 +294,7 @@ void TFormMain::OptionAboutClick() {
 }
 
 void TFormMain::OptionClick() {
+  const Activity activity("Cannot show the records again");
   const Options options = CurrentOptions();
   model_->Reset([&] { document_.Redisplay(options); });
 }

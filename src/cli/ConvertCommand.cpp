@@ -9,6 +9,8 @@
 #include "cli/HeapSetUp.h"
 #include "cli/ManyInputs.h"
 #include "cli/OutputDirectory.h"
+#include "cli/OutputFiles.h"
+#include "document/FailureReason.h"
 #include "files/SameFile.h"
 
 namespace kelvane {
@@ -58,6 +60,22 @@ class GatheredReport : public InputReport {
   std::string notes_;
 };
 
+// Two outputs of one run that are one file would keep only the last: a usage error.
+std::string OutputsThatAreOneFile(const Invocation& call) {
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"-o", &call.output}, {"--plot", &call.plot}, {"--stress", &call.stress}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i)
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      const auto& [firstOption, first] = outputs[i];
+      const auto& [secondOption, second] = outputs[j];
+      if (!*first || !*second || **first == "-" || **second == "-") continue;
+      if (SameOutputFile(**first, **second))
+        return std::string(firstOption) + ' ' + **first + " and " + secondOption + ' ' + **second +
+               " would write one file";
+    }
+  return {};
+}
+
 // An output that names the input file would replace the field notations.
 bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
   const std::string& given = call.inputs.front();
@@ -71,6 +89,7 @@ bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
 }
 
 int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
+  if (const std::string problem = OutputsThatAreOneFile(call); !problem.empty()) return UsageError(err, problem);
   if (RefuseInputAsOutput(call, err)) return 1;
   const std::string& input = call.inputs.front();
   ImmediateReport report(input, out, err);
@@ -85,9 +104,42 @@ int RunOne(const Invocation& call, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// Inputs at a time: as asked, one per core by default.
-int JobsFor(const Invocation& call) {
-  return call.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+// The first component of `path` that is a symbolic link to nothing, or empty.
+std::filesystem::path DanglingLinkIn(const std::filesystem::path& path) {
+  std::filesystem::path prefix;
+  for (const auto& part : path) {
+    prefix /= part;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(prefix, error)) &&
+        !std::filesystem::exists(prefix, error))
+      return prefix;
+  }
+  return {};
+}
+
+bool MakeFolder(const std::string& folder, std::ostream& err) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error || std::filesystem::is_directory(folder)) return true;
+  err << "Cannot make the folder " << folder << ": ";
+  if (const std::filesystem::path link = DanglingLinkIn(folder); !link.empty()) {
+    std::filesystem::path target = std::filesystem::read_symlink(link, error);
+    err << (link == folder ? std::string("it") : link.string()) << " is a symbolic link to " << target.string()
+        << ", which does not exist\n";
+  } else {
+    err << error.message() << '\n';
+  }
+  return false;
+}
+
+// Inputs at a time: as asked, at most MostJobs; one per core by default.
+int JobsFor(const Invocation& call, std::ostream& err) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = call.jobs.value_or(std::min(cores, MostJobs));
+  if (jobs <= MostJobs) return jobs;
+  err << "kelvane-convert: -j " << jobs << " is more than " << MostJobs << " inputs at a time; converting "
+      << MostJobs << " at a time\n";
+  return MostJobs;
 }
 
 // Several inputs, into an output folder or checked, on the jobs asked for.
@@ -98,15 +150,10 @@ int RunMany(const Invocation& call, std::ostream& out, std::ostream& err, bool e
     outputs = OutputPathsFor(call.inputs, *call.outputDirectory, call.format.value_or(OutputChoice{}).Extension(),
                              problem);
     if (!outputs) return UsageError(err, problem);
-    std::error_code error;
-    std::filesystem::create_directories(*call.outputDirectory, error);
-    if (error && !std::filesystem::is_directory(*call.outputDirectory)) {
-      err << "Cannot make the folder " << *call.outputDirectory << ": " << error.message() << '\n';
-      return 1;
-    }
+    if (!MakeFolder(*call.outputDirectory, err)) return 1;
   }
   return RunForEachInput(
-      call.inputs, JobsFor(call),
+      call.inputs, JobsFor(call, err),
       [&](std::size_t i) {
         GatheredReport report;
         InputTargets targets;
@@ -116,9 +163,7 @@ int RunMany(const Invocation& call, std::ostream& out, std::ostream& err, bool e
       out, err, errIsTerminal);
 }
 
-}  // namespace
-
-int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   std::string problem;
   const auto call = ParseArguments(arguments, problem);
   if (!call) return UsageError(err, problem);
@@ -133,6 +178,17 @@ int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std
   SetUpHeapForOneShortRun();
   const bool many = call->outputDirectory || call->inputs.size() > 1;
   return many ? RunMany(*call, out, err, errIsTerminal) : RunOne(*call, out, err);
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+  try {
+    return Run(arguments, out, err, errIsTerminal);
+  } catch (...) {  // each input names its own failures; this is what is left, such as memory for the arguments
+    err << "kelvane-convert: " << ReasonOfCurrentException() << '\n';
+    return 1;
+  }
 }
 
 }  // namespace kelvane

@@ -6,6 +6,7 @@
 #include "analysis/MohrFigure.h"
 #include "analysis/StressReport.h"
 #include "cli/PngModuleLoader.h"
+#include "document/FailureReason.h"
 #include "document/ProblemCounts.h"
 #include "files/AtomicFile.h"
 #include "stereonet/StereonetExport.h"
@@ -106,12 +107,9 @@ bool WritePlot(const Invocation& call, const std::string& target, const FaultDoc
   return false;
 }
 
-}  // namespace
-
-std::string Shown(const std::string& input) { return input == "-" ? "<stdin>" : input; }
-
-InputResult ConvertInput(const Invocation& call, const std::string& input, const InputTargets& targets,
-                         InputReport& report) {
+// The steps of ConvertInput; `step` names the one that runs, for the message of an error that escapes it.
+InputResult Convert(const Invocation& call, const std::string& input, const InputTargets& targets,
+                    InputReport& report, std::string& step) {
   InputResult result;
   const auto choice = targets.table ? std::optional(ChoiceFor(call, *targets.table)) : std::nullopt;
   FaultDocument document(DetailNeeded(call, choice));
@@ -121,6 +119,7 @@ InputResult ConvertInput(const Invocation& call, const std::string& input, const
     return result;
   }
   result.records = document.FaultCount();
+  step = CannotWrite("-");
   if (call.check) {
     if (!report.Output(ProblemLines(document.Problems(), input))) {
       result.failure = CannotWrite("-");
@@ -130,6 +129,7 @@ InputResult ConvertInput(const Invocation& call, const std::string& input, const
     result.hasErrors = document.Problems().Count(Severity::Error) > 0;
   }
   if (targets.table) {
+    step = CannotWrite(*targets.table);
     std::string error;
     const auto rendered = Render(*choice, document, input, error);
     if (!rendered) {
@@ -140,10 +140,12 @@ InputResult ConvertInput(const Invocation& call, const std::string& input, const
     if (!WriteTo(*targets.table, rendered->bytes, report, result.failure)) return result;
   }
   StressAnalysis analysis;
+  step = "Cannot invert the stress";
   if (NeedsAnalysis(call, targets)) analysis = AnalyseStress(document.Records(), document.FaultCount(), call.request);
   // The report says why there is no stress as well as any message could, so
   // it is written before the failure is reported.
   if (targets.stress) {
+    step = CannotWrite(*targets.stress);
     if (!WriteTo(*targets.stress, StressReportFor(*targets.stress, analysis), report, result.failure)) return result;
   }
   if (NeedsSolution(call, targets) && !analysis.solution) {
@@ -151,10 +153,27 @@ InputResult ConvertInput(const Invocation& call, const std::string& input, const
     return result;
   }
   if (targets.plot) {
+    step = CannotWrite(*targets.plot);
     if (!WritePlot(call, *targets.plot, document, analysis, result.failure)) return result;
   }
   result.problemSummary = RecordsWithProblems(document.Problems());
   return result;
+}
+
+}  // namespace
+
+std::string Shown(const std::string& input) { return input == "-" ? "<stdin>" : input; }
+
+InputResult ConvertInput(const Invocation& call, const std::string& input, const InputTargets& targets,
+                         InputReport& report) {
+  std::string step = "Cannot open the file " + input;
+  try {
+    return Convert(call, input, targets, report, step);
+  } catch (...) {  // such as memory running short, or a library's error
+    InputResult result;
+    result.failure = step + ": " + ReasonOfCurrentException();
+    return result;
+  }
 }
 
 }  // namespace kelvane

@@ -35,7 +35,8 @@ struct InputResult {
   std::string problemSummary;  // the records with errors and warnings, or empty: see RecordsWithProblems
 };
 
-// Handles `input` as `call` asks, writing to `targets`.
+// Handles `input` as `call` asks, writing to `targets`. An error of any kind
+// ends it with a failure that names the file it was reading or writing.
 InputResult ConvertInput(const Invocation& call, const std::string& input, const InputTargets& targets,
                          InputReport& report);
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <climits>
 #include <clocale>
 #include <cstring>
 
@@ -24,11 +23,20 @@ std::optional<unsigned long long> WholeNumber(const std::string& text) {
   return value;
 }
 
-// A misfit limit: a finite number of degrees, 0 or more.
-std::optional<float> MisfitLimitValue(const std::string& text) {
-  char* end = nullptr;
-  const float value = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
+// A number in decimal digits with an optional fraction ("10", "7.5", ".5"):
+// no sign, exponent, other base, infinity or NaN. Rounded to single as the
+// conversion stores angles; nothing for one beyond single precision.
+std::optional<float> DecimalNumber(const std::string& text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t point = text.find('.');
+  const bool wellFormed =
+      std::any_of(text.begin(), text.end(), digit) &&
+      std::all_of(text.begin(), text.end(), [&](char c) { return digit(c) || c == '.'; }) &&
+      (point == std::string::npos || text.find('.', point + 1) == std::string::npos);
+  float value = 0;
+  if (!wellFormed) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
@@ -123,7 +131,7 @@ bool Check(Invocation& call, const std::string&, std::string&) {
 }
 
 bool MisfitLimit(Invocation& call, const std::string& value, std::string&) {
-  const auto limit = MisfitLimitValue(value);
+  const auto limit = DecimalNumber(value);
   if (limit) call.options.misfitLimit = *limit;
   return limit.has_value();
 }
@@ -134,10 +142,9 @@ bool OutputDirectory(Invocation& call, const std::string& value, std::string&) {
 }
 
 bool Jobs(Invocation& call, const std::string& value, std::string&) {
-  int jobs = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-  if (error != std::errc() || end != value.data() + value.size() || jobs < 1) return false;
-  call.jobs = jobs;
+  const auto jobs = WholeNumber(value);
+  if (!jobs || *jobs < 1) return false;
+  call.jobs = static_cast<int>(std::min<unsigned long long>(*jobs, INT_MAX));
   return true;
 }
 
@@ -214,8 +221,8 @@ constexpr OptionRow Rows[] = {
      "record has an error",
      Check},
     {"--misfit-limit", "DEGREES", UsagePlace::OneInput,
-     "warn of striae more than DEGREES off their plane\n"
-     "(default 10)",
+     "warn of striae more than DEGREES off their plane, a decimal\n"
+     "number (default 10)",
      MisfitLimit},
     {"--output-dir", "DIR", UsagePlace::ManyInputs,
      "convert every INPUT into DIR (made when missing), each\n"
@@ -223,7 +230,8 @@ constexpr OptionRow Rows[] = {
      "one input that fails does not stop the others",
      OutputDirectory},
     {"-j", "N", UsagePlace::ManyInputs,
-     "convert or check N inputs at a time (default: one per core)",
+     "convert or check N inputs at a time (default: one per core;\n"
+     "at most 64)",
      Jobs},
     {"--", "", UsagePlace::HelpOnly,
      "ends the options: the next argument is INPUT even if it\n"
@@ -232,6 +240,8 @@ constexpr OptionRow Rows[] = {
     {"--help, -h", "", UsagePlace::Alone, "this text", Help},
     {"--version", "", UsagePlace::Alone, "the program's name and version", Version},
 };
+
+static_assert(MostJobs == 64, "-j's help names the most inputs at a time");
 
 // The option `argument` names, or null.
 const OptionRow* RowNamed(std::string_view argument) {

@@ -60,6 +60,9 @@ struct OptionRow {
 // Every option, in the order --help lists them.
 std::span<const OptionRow> ConvertOptions();
 
+// The most inputs converted at a time, whatever -j asks.
+inline constexpr int MostJobs = 64;
+
 // The invocation the arguments (without the program name) ask for; on a
 // usage error nothing, with `problem` set.
 std::optional<Invocation> ParseArguments(const std::vector<std::string>& arguments, std::string& problem);

@@ -1,6 +1,7 @@
 #include "document/FaultDocument.h"
 
 #include "conversion/ConversionPass.h"
+#include "document/FailureReason.h"
 #include "presentation/ShowRecords.h"
 #include "records/SplitLines.h"
 #include "files/FileReading.h"
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace kelvane {
 
@@ -50,9 +50,7 @@ LoadOutcome FaultDocument::Guarded(const std::string& name, const ProgressCallba
     return load();
   } catch (const std::exception& failure) {
     if (progress) progress(0);
-    const std::string reason =
-        dynamic_cast<const std::bad_alloc*>(&failure) ? std::strerror(ENOMEM) : failure.what();
-    return CannotOpen(name, reason);
+    return CannotOpen(name, ReasonOf(failure));
   }
 }
 
