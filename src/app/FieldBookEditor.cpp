@@ -24,7 +24,11 @@ QString DefaultRecoveryFolder() {
 FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, const ProblemList& problems, std::function<Options()> options,
                                  std::function<void(const QString& path)> load, const QString& recoveryFolder,
                                  QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), options_(std::move(options)), load_(std::move(load)), book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
+    : QWidget(parent),
+      dialogs_(dialogs),
+      options_(std::move(options)),
+      load_(std::move(load)),
+      book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
   setObjectName("SourcePane");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +70,8 @@ FieldBookEditor::~FieldBookEditor() {
 
 void FieldBookEditor::CreateActions() {
   newAction_ = MenuItem(this, "New", "&New", QKeySequence::New);
-  saveFieldBookAction_ = MenuItem(this, "SaveFieldBook", "Save Field &Book", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  saveFieldBookAction_ =
+      MenuItem(this, "SaveFieldBook", "Save Field &Book", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   saveFieldBookAsAction_ = MenuItem(this, "SaveFieldBookAs", "Save Field Book &As...");
   reloadAction_ = MenuItem(this, "Reload", "&Reload", QKeySequence(Qt::Key_F5));
   viewSourceAction_ = CheckItem(this, "ViewSource", "S&ource", false);

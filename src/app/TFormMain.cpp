@@ -228,7 +228,8 @@ void TFormMain::Save1Click() {
   const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const FieldBookSession& book = editor_->Book();
-  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) && !dialogs_->AskToReplaceFieldBook(book.Name()))
+  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) &&
+      !dialogs_->AskToReplaceFieldBook(book.Name()))
     return;
   const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
@@ -265,7 +266,8 @@ void TFormMain::ExportDataClick() {
 }
 
 void TFormMain::StereonetSettingsClick() {
-  const ProjectionKind projection = equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
+  const ProjectionKind projection =
+      equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->SetSettings({projection, netAction_->isChecked()});
   analysis_->SetNetSettings({projection, netAction_->isChecked()});
 }

@@ -26,7 +26,8 @@ int UsageError(std::ostream& err, const std::string& problem) {
 // each note on a line of standard error naming the input.
 class ImmediateReport : public InputReport {
  public:
-  ImmediateReport(const std::string& input, std::ostream& out, std::ostream& err) : input_(input), out_(out), err_(err) {}
+  ImmediateReport(const std::string& input, std::ostream& out, std::ostream& err)
+      : input_(input), out_(out), err_(err) {}
   bool Output(std::string_view bytes) override {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out_.flush();

@@ -87,8 +87,8 @@ bool Plot(Invocation& call, const std::string& value, std::string&) {
 }
 
 bool PlotKindOption(Invocation& call, const std::string& value, std::string&) {
-  return OneOf(value, {"net", "pt", "stress", "mohr"}, {PlotKind::Net, PlotKind::PAndT, PlotKind::Stress, PlotKind::Mohr},
-               call.plotKind);
+  return OneOf(value, {"net", "pt", "stress", "mohr"},
+               {PlotKind::Net, PlotKind::PAndT, PlotKind::Stress, PlotKind::Mohr}, call.plotKind);
 }
 
 bool EqualAngle(Invocation& call, const std::string&, std::string&) {
@@ -359,7 +359,8 @@ std::string UsageText() {
   std::vector<std::string> groups;
   for (const OptionRow& row : Rows) {
     if (row.place == UsagePlace::OneInput) groups.push_back('[' + Spelled(row) + ']');
-    if (row.place == UsagePlace::InsidePrevious) groups.back().insert(groups.back().size() - 1, " [" + Spelled(row) + ']');
+    if (row.place == UsagePlace::InsidePrevious)
+      groups.back().insert(groups.back().size() - 1, " [" + Spelled(row) + ']');
   }
   groups.push_back("[--] INPUT");
   std::string text = "usage: " + std::string(Program);

@@ -15,8 +15,8 @@ std::optional<OutputChoice> OutputChoiceNamed(std::string_view key) {
 }
 
 std::optional<OutputChoice> OutputChoiceForFileName(std::string_view path, OfferedOutputs offered) {
-  if (offered != OfferedOutputs::SaveLayouts)
-    if (const ExportFormat* format = ExportFormatForFileName(path)) return OutputChoice{OutputFormat::TextTable, format};
+  const ExportFormat* format = offered == OfferedOutputs::SaveLayouts ? nullptr : ExportFormatForFileName(path);
+  if (format) return OutputChoice{OutputFormat::TextTable, format};
   if (offered == OfferedOutputs::ExchangeFormats) return std::nullopt;
   return OutputChoice{FormatForFileName(path), nullptr};
 }

@@ -32,7 +32,8 @@ TEST(ConvertInput, AnErrorThatEscapesAStepNamesWhatItWrote) {
   } cases[] = {
       {"the table to standard output", {input}, "Cannot write the standard output: Cannot allocate memory"},
       {"--check's list", {"--check", input}, "Cannot write the standard output: Cannot allocate memory"},
-      {"the report to standard output", {"--stress", "-", input}, "Cannot write the standard output: Cannot allocate memory"},
+      {"the report to standard output", {"--stress", "-", input},
+       "Cannot write the standard output: Cannot allocate memory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -156,11 +156,13 @@ TEST_F(ManyInputs, JobsAreCappedAndWaitForTheThreadsTheSystemGives) {
     WriteBytes(inputs.back(), "NS60E R30N N\n");
   }
   // 8 MiB a thread's stack: 64 of them do not fit in 150 MiB.
-  const Streams limited{.launcher = {"prlimit", "--as=" + std::to_string(150 << 20), "--stack=" + std::to_string(8 << 20), "--"}};
+  const Streams limited{
+      .launcher = {"prlimit", "--as=" + std::to_string(150 << 20), "--stack=" + std::to_string(8 << 20), "--"}};
   const ConverterRun run = RunConverter(Arguments({"-j", "64", "--output-dir", folder_ / "limited"}, inputs), limited);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err.rfind("kelvane-convert: only ", 0), 0u) << run.err.substr(0, 200);
-  for (int i = 0; i < 70; ++i) EXPECT_TRUE(std::filesystem::exists(folder_ / ("limited/book" + std::to_string(i) + ".txt")));
+  for (int i = 0; i < 70; ++i)
+    EXPECT_TRUE(std::filesystem::exists(folder_ / ("limited/book" + std::to_string(i) + ".txt"))) << i;
 }
 
 TEST_F(ManyInputs, ATerminalShowsAProgressBar) {

@@ -21,7 +21,8 @@ TEST(OutputClash, OutputsThatAreOneFileAreAUsageError) {
     std::vector<std::string> arguments;  // run in a folder holding in.txt, b.txt and the links below
     std::string problem;
   } cases[] = {
-      {"-o and --stress", {"-o", "x.txt", "--stress", "x.txt", "in.txt"}, "-o x.txt and --stress x.txt would write one file"},
+      {"-o and --stress", {"-o", "x.txt", "--stress", "x.txt", "in.txt"},
+       "-o x.txt and --stress x.txt would write one file"},
       {"-o and --plot", {"-o", "x.svg", "--plot", "x.svg", "in.txt"}, "-o x.svg and --plot x.svg would write one file"},
       {"--plot and --stress", {"--plot", "x.svg", "--stress", "x.svg", "in.txt"},
        "--plot x.svg and --stress x.svg would write one file"},
@@ -35,7 +36,8 @@ TEST(OutputClash, OutputsThatAreOneFileAreAUsageError) {
        "-o hard1.txt and --stress hard2.txt would write one file"},
       {"--output-dir outputs that are hard links", {"--output-dir", "out", "in.txt", "b.txt"},
        "in.txt and b.txt would both be written to one file: out/in.txt and out/b.txt are links of it"},
-      {"--output-dir outputs, one a symbolic link to the other", {"--format", "csv", "--output-dir", "out", "in.txt", "b.txt"},
+      {"--output-dir outputs, one a symbolic link to the other",
+       {"--format", "csv", "--output-dir", "out", "in.txt", "b.txt"},
        "in.txt and b.txt would both be written to one file: out/in.csv and out/b.csv are links of it"},
   };
   ScratchFolder folder;
@@ -59,11 +61,13 @@ TEST(OutputClash, OutputsThatAreOneFileAreAUsageError) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "kelvane-convert: " + c.problem);
     EXPECT_EQ(folder.Entries(), before);
-    for (const char* kept : {"target.txt", "hard1.txt", "out/in.txt", "out/in.csv"}) EXPECT_EQ(ReadBytes(folder / kept), "kept\n");
+    for (const char* kept : {"target.txt", "hard1.txt", "out/in.txt", "out/in.csv"})
+      EXPECT_EQ(ReadBytes(folder / kept), "kept\n");
   }
   // Two outputs that are two files are written both.
-  EXPECT_EQ(RunConverter({"-o", "table.txt", "--stress", "report.txt", "in.txt"}, {.workingFolder = folder.Path()}).status,
-            1);  // one fault is too few to invert, and the report says so
+  const ConverterRun both = RunConverter({"-o", "table.txt", "--stress", "report.txt", "in.txt"},
+                                         {.workingFolder = folder.Path()});
+  EXPECT_EQ(both.status, 1);  // one fault is too few to invert, and the report says so
   EXPECT_EQ(ReadBytes(folder / "table.txt"), RunConverter({folder / "in.txt"}).out);
   EXPECT_FALSE(ReadBytes(folder / "report.txt").empty());
 }
