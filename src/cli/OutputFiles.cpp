@@ -9,13 +9,20 @@ namespace kelvane {
 namespace {
 // As many links as the kernel follows in one path.
 constexpr int MostLinks = 40;
+
+// A device or a FIFO passes every output on, as the shell's redirections do: none replaces another.
+bool TakesEveryOutput(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
 }  // namespace
 
 std::optional<OutputFile> OutputFileOf(const std::string& given) {
   std::filesystem::path path = given;
   for (int links = 0; links <= MostLinks; ++links) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) return OutputFile{status.st_dev, status.st_ino, {}};
+    if (::stat(path.c_str(), &status) == 0)
+      return TakesEveryOutput(path) ? std::nullopt : std::optional(OutputFile{status.st_dev, status.st_ino, {}});
     if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
       std::error_code error;
       const std::filesystem::path target = std::filesystem::read_symlink(path, error);
@@ -31,6 +38,7 @@ std::optional<OutputFile> OutputFileOf(const std::string& given) {
 }
 
 bool SameOutputFile(const std::string& first, const std::string& second) {
+  if (TakesEveryOutput(first) || TakesEveryOutput(second)) return false;
   if (first == second) return true;
   const auto a = OutputFileOf(first);
   return a && a == OutputFileOf(second);

@@ -21,10 +21,12 @@ struct OutputFile {
   auto operator<=>(const OutputFile&) const = default;
 };
 
-// Nothing when the folder a new file would be made in cannot be found.
+// Nothing for a device or a FIFO, which passes every output on and keeps
+// none, and where the folder a new file would be made in cannot be found.
 std::optional<OutputFile> OutputFileOf(const std::string& path);
 
-// The two paths are spelled alike or would write one file.
+// The two paths are spelled alike or would write one file, which would then
+// keep only the last output: not for a device or a FIFO.
 bool SameOutputFile(const std::string& first, const std::string& second);
 
 }  // namespace kelvane

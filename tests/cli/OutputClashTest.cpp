@@ -64,6 +64,11 @@ TEST(OutputClash, OutputsThatAreOneFileAreAUsageError) {
     for (const char* kept : {"target.txt", "hard1.txt", "out/in.txt", "out/in.csv"})
       EXPECT_EQ(ReadBytes(folder / kept), "kept\n");
   }
+  // A device passes every output on, as the shell's redirections do.
+  const ConverterRun discarded = RunConverter({"-o", "/dev/null", "--stress", "/dev/null", "in.txt"},
+                                              {.workingFolder = folder.Path()});
+  EXPECT_EQ(discarded.status, 1);  // not a usage error: too few faults to invert
+  EXPECT_EQ(discarded.err.rfind("Cannot invert the stress: ", 0), 0u) << discarded.err;
   // Two outputs that are two files are written both.
   const ConverterRun both = RunConverter({"-o", "table.txt", "--stress", "report.txt", "in.txt"},
                                          {.workingFolder = folder.Path()});
