@@ -386,7 +386,8 @@ void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::s
   if (!chosen) return;
   const Activity writing = Activity::Writing(*chosen);
   std::string error;
-  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) dialogs_.ShowError(TextFromBytes(error));
+  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error))
+    dialogs_.ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
 }
 
 void AnalysisPanel::ExportNetClick() {
@@ -404,7 +405,8 @@ void AnalysisPanel::ExportResultsClick() {
   const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   std::string error;
-  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) dialogs_.ShowError(TextFromBytes(error));
+  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error))
+    dialogs_.ShowError(CannotWriteMessage(path, error));
 }
 
 }  // namespace kelvane

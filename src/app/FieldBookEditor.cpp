@@ -182,8 +182,12 @@ bool FieldBookEditor::SaveFieldBookTo(const QString& path) {
   const Activity writing = Activity::Writing(path);
   const QString text = FieldBookText();
   std::string bytes, error;
-  if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+  if (!book_.BytesFor(text, bytes, error)) {
     dialogs_.ShowError(TextFromBytes(error));
+    return false;
+  }
+  if (!WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+    dialogs_.ShowError(CannotWriteMessage(BytesFromPath(path), error));
     return false;
   }
   live_->Cancel();

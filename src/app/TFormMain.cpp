@@ -234,7 +234,7 @@ void TFormMain::Save1Click() {
   const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
   const auto file = Render(choice, document_, document_.LoadedFileName(), error);
-  if (!file || !WriteFileAtomically(path, file->bytes, error)) dialogs_->ShowError(TextFromBytes(error));
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) dialogs_->ShowError(CannotWriteMessage(path, error));
 }
 
 void TFormMain::ExportStereonetClick() {
@@ -243,7 +243,7 @@ void TFormMain::ExportStereonetClick() {
   const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
 }
 
 void TFormMain::ExportDataClick() {
@@ -259,7 +259,7 @@ void TFormMain::ExportDataClick() {
   std::string error;
   const auto file = Render(*choice, document_, document_.LoadedFileName(), error);
   if (!file || !WriteFileAtomically(path, file->bytes, error)) {
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(path, error));
     return;
   }
   dialogs_->ShowMessage(TextFromBytes(ExportReport(file->counts, FileNameOf(path))));

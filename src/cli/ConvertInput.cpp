@@ -48,20 +48,11 @@ std::string CannotWrite(const std::string& target) {
   return target == "-" ? "Cannot write the standard output" : "Cannot write the file " + target;
 }
 
-// The shared writers name a file by the part of its path after the last '/';
-// the converter names it as it was given, so a script's messages say which
-// of its files failed.
-std::string NamedAsGiven(const std::string& message, const std::string& path) {
-  const std::string byName = "Cannot write the file " + FileNameOf(path);
-  if (message.rfind(byName, 0) != 0) return message;
-  return CannotWrite(path) + message.substr(byName.size());
-}
-
 // Writes bytes to a file atomically, or to standard output for "-"; false with `failure` set.
 bool WriteTo(const std::string& target, const std::string& bytes, InputReport& report, std::string& failure) {
   std::string error;
   if (target == "-" ? report.Output(bytes) : WriteFileAtomically(target, bytes, error)) return true;
-  failure = target == "-" ? CannotWrite(target) : NamedAsGiven(error, target);
+  failure = CannotWrite(target) + (target == "-" ? "" : ": " + error);
   return false;
 }
 
@@ -103,7 +94,7 @@ bool WritePlot(const Invocation& call, const std::string& target, const FaultDoc
   if (ExportDrawing(target, width, height, Figure(call, document, analysis), mohr ? "Mohr diagram" : "stereonet",
                     ModulePngEncoder(), error))
     return true;
-  failure = NamedAsGiven(error, target);
+  failure = CannotWrite(target) + ": " + error;
   return false;
 }
 
@@ -133,7 +124,7 @@ InputResult Convert(const Invocation& call, const std::string& input, const Inpu
     std::string error;
     const auto rendered = Render(*choice, document, input, error);
     if (!rendered) {
-      result.failure = error;
+      result.failure = CannotWrite(*targets.table) + ": " + error;
       return result;
     }
     if (!rendered->leftOut.empty()) report.Note(rendered->leftOut);
@@ -156,6 +147,11 @@ InputResult Convert(const Invocation& call, const std::string& input, const Inpu
     step = CannotWrite(*targets.plot);
     if (!WritePlot(call, *targets.plot, document, analysis, result.failure)) return result;
   }
+  // A problem of no record (a NUL byte that ended the text) is told even
+  // without --check: the records after it were never read.
+  if (!call.check)
+    for (const Problem& problem : document.Problems().All())
+      if (problem.recordNumber == 0) report.Note(std::string(SeverityName(problem.severity)) + ": " + problem.message);
   result.problemSummary = RecordsWithProblems(document.Problems());
   return result;
 }

@@ -80,7 +80,8 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
     ConvertRecords(*records_, faultCount_, options, &report_);
     report(4);
     ShowRecords(*records_, faultCount_, options, grid_);
-    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_);
+    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_,
+                             input.endedAtNul ? std::optional<std::string_view>(input.text) : std::nullopt);
     report(0);
     loadedFileName_ = name;
     loadedText_ = std::move(input.text);
@@ -99,7 +100,8 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
 void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*records_, faultCount_, options, grid_); }
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
-  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_);
+  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_,
+                           loadedTextEndsAtNul_ ? std::optional<std::string_view>(loadedText_) : std::nullopt);
 }
 
 }  // namespace kelvane

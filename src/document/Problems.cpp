@@ -11,6 +11,7 @@
 #include "document/FaultDocument.h"
 #include "kinematics/SpaceVector.h"
 #include "records/SplitLines.h"
+#include "records/TextLines.h"
 #include "records/TokenSpans.h"
 
 namespace kelvane {
@@ -211,6 +212,26 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   }
 }
 
+// The NUL byte that ended `text`: where an editor shows it (lines end at
+// CR, LF or CR LF; a byte-order mark is no part of the first line), the byte
+// after the text.
+Problem NulProblem(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++line;
+    lineStart = i + 1;
+  }
+  const int column = static_cast<int>(text.size() - lineStart) + 1;
+  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
+          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              "; the rest was not read",
+          0};
+}
+
 }  // namespace
 
 std::string_view SeverityName(Severity severity) {
@@ -247,8 +268,9 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   }
 }
 
-ProblemList ProblemList::Counted(const int problems[3], const int records[3]) {
+ProblemList ProblemList::Counted(const int problems[3], const int records[3], std::vector<Problem> ofNoRecord) {
   ProblemList list;
+  list.problems_ = std::move(ofNoRecord);
   std::copy(problems, problems + 3, list.counts_);
   std::copy(records, records + 3, list.records_);
   return list;
@@ -270,7 +292,8 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 }
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
-                         const ConversionReport& report, const Options& options, ProblemDetail detail) {
+                         const ConversionReport& report, const Options& options, ProblemDetail detail,
+                         std::optional<std::string_view> textBeforeNul) {
   std::vector<Problem> problems;
   int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // kept for ProblemDetail::CountsOnly
   const std::vector<int> twins = EarlierTwins(records, faultCount);
@@ -310,7 +333,12 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
     for (int severity = 0; severity < 3; ++severity) recordsWith[severity] += seen[severity];
     problems.resize(recordFirst);
   }
-  if (detail == ProblemDetail::CountsOnly) return ProblemList::Counted(counts, recordsWith);
+  // After every record: nothing was read past the NUL.
+  if (textBeforeNul) {
+    problems.push_back(NulProblem(*textBeforeNul));
+    ++counts[static_cast<int>(Severity::Error)];
+  }
+  if (detail == ProblemDetail::CountsOnly) return ProblemList::Counted(counts, recordsWith, std::move(problems));
   return ProblemList(std::move(problems), faultCount);
 }
 
