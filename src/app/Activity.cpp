@@ -1,7 +1,8 @@
 #include "app/Activity.h"
 
-#include <QFileInfo>
 #include <exception>
+
+#include "app/ByteText.h"
 
 namespace kelvane {
 
@@ -23,7 +24,7 @@ Activity::Activity(QString failure) : failure_(std::move(failure)), uncaught_(st
 }
 
 Activity Activity::Writing(const QString& path) {
-  return Activity("Cannot write the file " + QFileInfo(path).fileName());
+  return Activity(CannotWriteMessage(BytesFromPath(path)));
 }
 
 Activity::~Activity() {

@@ -83,7 +83,7 @@ bool RefuseInputAsOutput(const Invocation& call, std::ostream& err) {
   const std::string input = given == "-" ? "/dev/stdin" : given;
   for (const std::optional<std::string>& output : {call.output, call.plot, call.stress}) {
     if (!output || *output == "-" || !IsSameFile(input, *output)) continue;
-    err << "Cannot write the file " << *output << ": it is the input file\n";
+    err << CannotWrite(*output) << ": it is the input file\n";
     return true;
   }
   return false;

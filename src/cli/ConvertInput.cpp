@@ -43,11 +43,6 @@ std::string ProblemLines(const ProblemList& problems, const std::string& input) 
   return lines;
 }
 
-// The start of a failure to write `target`.
-std::string CannotWrite(const std::string& target) {
-  return target == "-" ? "Cannot write the standard output" : "Cannot write the file " + target;
-}
-
 // Writes bytes to a file atomically, or to standard output for "-"; false with `failure` set.
 bool WriteTo(const std::string& target, const std::string& bytes, InputReport& report, std::string& failure) {
   std::string error;
@@ -159,6 +154,10 @@ InputResult Convert(const Invocation& call, const std::string& input, const Inpu
 }  // namespace
 
 std::string Shown(const std::string& input) { return input == "-" ? "<stdin>" : input; }
+
+std::string CannotWrite(const std::string& target) {
+  return target == "-" ? "Cannot write the standard output" : "Cannot write the file " + target;
+}
 
 InputResult ConvertInput(const Invocation& call, const std::string& input, const InputTargets& targets,
                          InputReport& report) {

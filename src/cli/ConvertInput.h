@@ -43,4 +43,7 @@ InputResult ConvertInput(const Invocation& call, const std::string& input, const
 // How messages name an input: standard input has no name of its own.
 std::string Shown(const std::string& input);
 
+// The start of a failure to write `target` ("-" is the standard output).
+std::string CannotWrite(const std::string& target);
+
 }  // namespace kelvane
