@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/ByteText.h"
+#include "document/Problems.h"
 #include "files/PrivateFile.h"
 #include "records/TextLines.h"
 
@@ -25,7 +26,7 @@ void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsA
   openedBytes_ = std::move(bytes);
   readOnlyReason_.clear();
   if (endsAtNul) {
-    const int line = static_cast<int>(SplitIntoLines(openedBytes_).size()) + 1;
+    const int line = PositionAfter(openedBytes_).line;
     readOnlyReason_ = QStringLiteral("This file holds a NUL byte on line %1, which ends the text a load reads; it is "
                                      "shown up to there and cannot be edited here.")
                           .arg(line);

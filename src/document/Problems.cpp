@@ -212,10 +212,18 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   }
 }
 
-// The NUL byte that ended `text`: where an editor shows it (lines end at
-// CR, LF or CR LF; a byte-order mark is no part of the first line), the byte
-// after the text.
+// The NUL byte that ended `text`, the byte after it.
 Problem NulProblem(std::string_view text) {
+  const auto [line, column] = PositionAfter(text);
+  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
+          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              "; the rest was not read",
+          0};
+}
+
+}  // namespace
+
+TextPosition PositionAfter(std::string_view text) {
   text = WithoutByteOrderMark(text);
   int line = 1;
   std::size_t lineStart = 0;
@@ -225,14 +233,8 @@ Problem NulProblem(std::string_view text) {
     ++line;
     lineStart = i + 1;
   }
-  const int column = static_cast<int>(text.size() - lineStart) + 1;
-  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
-          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
-              "; the rest was not read",
-          0};
+  return {line, static_cast<int>(text.size() - lineStart) + 1};
 }
-
-}  // namespace
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {

@@ -91,6 +91,15 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
                          ProblemDetail detail = ProblemDetail::Each,
                          std::optional<std::string_view> textBeforeNul = std::nullopt);
 
+// Where the byte after `text` stands as an editor counts it (lines end at
+// CR, LF or CR LF; a byte-order mark is no part of the first line): the
+// place of the NUL byte that ended a text read.
+struct TextPosition {
+  int line;
+  int column;
+};
+TextPosition PositionAfter(std::string_view text);
+
 // A text of `lineCount` lines, more than a load accepts: one error at the first line too many.
 ProblemList LineLimitProblems(std::size_t lineCount);
 
