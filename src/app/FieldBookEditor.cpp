@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/Activity.h"
 #include "app/ByteText.h"
 #include "app/LiveConversion.h"
 #include "app/MenuItems.h"
@@ -23,7 +24,11 @@ QString DefaultRecoveryFolder() {
 FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, const ProblemList& problems, std::function<Options()> options,
                                  std::function<void(const QString& path)> load, const QString& recoveryFolder,
                                  QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), options_(std::move(options)), load_(std::move(load)), book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
+    : QWidget(parent),
+      dialogs_(dialogs),
+      options_(std::move(options)),
+      load_(std::move(load)),
+      book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
   setObjectName("SourcePane");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +70,8 @@ FieldBookEditor::~FieldBookEditor() {
 
 void FieldBookEditor::CreateActions() {
   newAction_ = MenuItem(this, "New", "&New", QKeySequence::New);
-  saveFieldBookAction_ = MenuItem(this, "SaveFieldBook", "Save Field &Book", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  saveFieldBookAction_ =
+      MenuItem(this, "SaveFieldBook", "Save Field &Book", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   saveFieldBookAsAction_ = MenuItem(this, "SaveFieldBookAs", "Save Field Book &As...");
   reloadAction_ = MenuItem(this, "Reload", "&Reload", QKeySequence(Qt::Key_F5));
   viewSourceAction_ = CheckItem(this, "ViewSource", "S&ource", false);
@@ -184,10 +190,15 @@ bool FieldBookEditor::ConfirmUnsavedEdits() {
 }
 
 bool FieldBookEditor::SaveFieldBookTo(const QString& path) {
+  const Activity writing = Activity::Writing(path);
   const QString text = FieldBookText();
   std::string bytes, error;
-  if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+  if (!book_.BytesFor(text, bytes, error)) {
     dialogs_.ShowError(TextFromBytes(error));
+    return false;
+  }
+  if (!WriteFileAtomically(BytesFromPath(path), bytes, error)) {
+    dialogs_.ShowError(CannotWriteMessage(BytesFromPath(path), error));
     return false;
   }
   live_->Cancel();
@@ -212,6 +223,7 @@ bool FieldBookEditor::SaveFieldBookAs() {
 // The document follows with the conversion of the empty text.
 void FieldBookEditor::NewClick() {
   if (!ConfirmUnsavedEdits()) return;
+  const Activity activity("Cannot start a new field book");
   live_->Cancel();
   origin_.reset();
   book_.StartNew();
@@ -237,6 +249,7 @@ void FieldBookEditor::OfferRecovery() {
     book_.DropRecoveryCopy();
     return;
   }
+  const Activity activity("Cannot recover the unsaved edits of " + name);
   if (edits->path.isEmpty()) {
     NewClick();
   } else {

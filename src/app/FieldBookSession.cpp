@@ -5,7 +5,8 @@
 #include <QFileInfo>
 
 #include "app/ByteText.h"
-#include "files/AtomicFile.h"
+#include "document/Problems.h"
+#include "files/PrivateFile.h"
 #include "records/TextLines.h"
 
 namespace kelvane {
@@ -26,7 +27,7 @@ void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsA
   openedBytes_ = std::move(bytes);
   readOnlyReason_.clear();
   if (endsAtNul) {
-    const int line = static_cast<int>(SplitIntoLines(openedBytes_).size()) + 1;
+    const int line = PositionAfter(openedBytes_).line;
     readOnlyReason_ = QStringLiteral("This file holds a NUL byte on line %1, which ends the text a load reads; it is "
                                      "shown up to there and cannot be edited here.")
                           .arg(line);
@@ -77,11 +78,11 @@ std::string FieldBookSession::LoadBytesFor(const QString& text) const {
 QString FieldBookSession::RecoveryPath() const { return QDir(recoveryFolder_).filePath(RecoveryFileName); }
 
 std::function<void()> FieldBookSession::RecoveryWriter(const QString& text) const {
-  return [folder = recoveryFolder_, target = RecoveryPath(), path = path_, text] {
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+  return [folder = recoveryFolder_, path = path_, text] {
+    if (folder.isEmpty()) return;
     const QByteArray copy = path.toUtf8() + '\n' + text.toUtf8();
-    std::string ignored;  // a copy that cannot be kept costs only the copy
-    WriteFileAtomically(BytesFromPath(target), std::string_view(copy.constData(), copy.size()), ignored);
+    // The edits are as private as the field book may be; a copy that cannot be kept costs only the copy.
+    WritePrivateFile(BytesFromPath(folder), RecoveryFileName, std::string_view(copy.constData(), copy.size()));
   };
 }
 
@@ -90,12 +91,12 @@ void FieldBookSession::DropRecoveryCopy() const {
 }
 
 std::optional<RecoveredEdits> FieldBookSession::RecoveryCopy() const {
-  QFile file(RecoveryPath());
-  if (recoveryFolder_.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray copy = file.readAll();
-  const qsizetype end = copy.indexOf('\n');
-  if (end < 0) return std::nullopt;
-  return RecoveredEdits{QString::fromUtf8(copy.left(end)), QString::fromUtf8(copy.mid(end + 1))};
+  if (recoveryFolder_.isEmpty()) return std::nullopt;
+  const std::optional<std::string> copy = ReadPrivateFile(BytesFromPath(recoveryFolder_), RecoveryFileName);
+  const std::size_t end = copy ? copy->find('\n') : std::string::npos;
+  if (end == std::string::npos) return std::nullopt;
+  return RecoveredEdits{QString::fromUtf8(copy->data(), static_cast<qsizetype>(end)),
+                        QString::fromUtf8(copy->data() + end + 1, static_cast<qsizetype>(copy->size() - end - 1))};
 }
 
 }  // namespace kelvane

@@ -54,7 +54,7 @@ class LiveConversion : public QObject {
 
   std::function<ConversionRequest()> take_;
   QTimer pause_;
-  LatestJob job_;
+  LatestJob job_{QStringLiteral("Cannot convert the edited field book")};
 };
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "app/Activity.h"
 #include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/FieldBookEditor.h"
@@ -26,11 +27,11 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
-#include "export/ExportFormats.h"
+#include "document/ProblemCounts.h"
+#include "export/OutputChoice.h"
 #include "files/AtomicFile.h"
 #include "files/SameFile.h"
 #include "import/ForeignInput.h"
-#include "presentation/OutputFormats.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -93,6 +94,7 @@ Options TFormMain::CurrentOptions() const {
 void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
 
 void TFormMain::LoadFile(const std::string& path) {
+  const Activity activity("Cannot open the file " + TextFromBytes(FileNameOf(path)));
   const Options options = CurrentOptions();
   InputChoice choice;
   OpenedInput opened;
@@ -160,17 +162,11 @@ void TFormMain::ShowProblemCounts() {
 }
 
 QString TFormMain::ProblemCountText() const {
-  const int errors = document_.Problems().Count(Severity::Error);
-  const int warnings = document_.Problems().Count(Severity::Warning);
-  if (errors == 0 && warnings == 0) return {};
-  return QStringLiteral("%1 %2, %3 %4")
-      .arg(errors)
-      .arg(errors == 1 ? "error" : "errors")
-      .arg(warnings)
-      .arg(warnings == 1 ? "warning" : "warnings");
+  return QString::fromStdString(ErrorAndWarningCounts(document_.Problems()));
 }
 
 void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
+  const Activity activity("Cannot show the edited field book");
   if (!result->outcome.Loaded()) {
     // The records stay; the list names the limit.
     document_.LoadText(result->bytes, document_.LoadedFileName(), CurrentOptions());
@@ -226,6 +222,7 @@ void TFormMain::MisfitLimitClick() {
   const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
   if (!limit) return;
   misfitLimit_ = *limit;
+  const Activity activity("Cannot check the records against the new misfit limit");
   document_.FindProblemsAgain(CurrentOptions());
   ShowProblemCounts();
 }
@@ -253,43 +250,49 @@ void TFormMain::Save1Click() {
   }
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const FieldBookSession& book = editor_->Book();
-  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) && !dialogs_->AskToReplaceFieldBook(book.Name()))
+  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) &&
+      !dialogs_->AskToReplaceFieldBook(book.Name()))
     return;
+  const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
-  if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
-    dialogs_->ShowError(TextFromBytes(error));
+  const auto file = Render(choice, document_, document_.LoadedFileName(), error);
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) dialogs_->ShowError(CannotWriteMessage(path, error));
 }
 
 void TFormMain::ExportStereonetClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
 }
 
 void TFormMain::ExportDataClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
-  const ExportFormat* format = ExportFormatForFileName(path);
-  if (!format) {
+  const std::optional<OutputChoice> choice = OutputChoiceForFileName(path, OfferedOutputs::ExchangeFormats);
+  if (!choice) {
     dialogs_->ShowError("Choose a name ending in the extension of an export format: " + *chosen);
     return;
   }
   std::string error;
-  const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
+  const auto file = Render(*choice, document_, document_.LoadedFileName(), error);
   if (!file || !WriteFileAtomically(path, file->bytes, error)) {
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(path, error));
     return;
   }
   dialogs_->ShowMessage(TextFromBytes(ExportReport(file->counts, FileNameOf(path))));
 }
 
 void TFormMain::StereonetSettingsClick() {
-  const ProjectionKind projection = equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
+  const ProjectionKind projection =
+      equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->SetSettings({projection, netAction_->isChecked()});
   analysis_->SetNetSettings({projection, netAction_->isChecked()});
 }
@@ -318,6 +321,7 @@ void TFormMain::OptionAboutClick() {
 }
 
 void TFormMain::OptionClick() {
+  const Activity activity("Cannot show the records again");
   const Options options = CurrentOptions();
   model_->Reset([&] { document_.Redisplay(options); });
 }

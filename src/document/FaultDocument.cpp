@@ -1,6 +1,7 @@
 #include "document/FaultDocument.h"
 
 #include "conversion/ConversionPass.h"
+#include "document/FailureReason.h"
 #include "presentation/ShowRecords.h"
 #include "records/SplitLines.h"
 #include "files/FileReading.h"
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace kelvane {
 
@@ -54,9 +54,7 @@ LoadOutcome FaultDocument::Guarded(const std::string& name, const ProgressCallba
     return load();
   } catch (const std::exception& failure) {
     if (progress) progress(0);
-    const std::string reason =
-        dynamic_cast<const std::bad_alloc*>(&failure) ? std::strerror(ENOMEM) : failure.what();
-    return CannotOpen(name, reason);
+    return CannotOpen(name, ReasonOf(failure));
   }
 }
 
@@ -87,7 +85,9 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
     ConvertRecords(*records_, faultCount_, options, &report_);
     report(4);
     ShowRecords(*records_, faultCount_, options, grid_);
-    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_, origin.get());
+    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_,
+                             input.endedAtNul ? std::optional<std::string_view>(input.text) : std::nullopt,
+                             origin.get());
     origin_ = std::move(origin);
     report(0);
     loadedFileName_ = name;
@@ -108,6 +108,7 @@ void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*record
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
   problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_,
+                           loadedTextEndsAtNul_ ? std::optional<std::string_view>(loadedText_) : std::nullopt,
                            origin_.get());
 }
 

@@ -14,6 +14,7 @@
 #include "document/ForeignOrigin.h"
 #include "kinematics/SpaceVector.h"
 #include "records/SplitLines.h"
+#include "records/TextLines.h"
 #include "records/TokenSpans.h"
 
 namespace kelvane {
@@ -227,7 +228,29 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   }
 }
 
+// The NUL byte that ended `text`, the byte after it.
+Problem NulProblem(std::string_view text) {
+  const auto [line, column] = PositionAfter(text);
+  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
+          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              "; the rest was not read",
+          0};
+}
+
 }  // namespace
+
+TextPosition PositionAfter(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++line;
+    lineStart = i + 1;
+  }
+  return {line, static_cast<int>(text.size() - lineStart) + 1};
+}
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {
@@ -265,8 +288,9 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   }
 }
 
-ProblemList ProblemList::Counted(const int problems[3], const int records[3]) {
+ProblemList ProblemList::Counted(const int problems[3], const int records[3], std::vector<Problem> ofNoRecord) {
   ProblemList list;
+  list.problems_ = std::move(ofNoRecord);
   std::copy(problems, problems + 3, list.counts_);
   std::copy(records, records + 3, list.records_);
   return list;
@@ -288,7 +312,7 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options, ProblemDetail detail,
-                         const ForeignOrigin* origin) {
+                         std::optional<std::string_view> textBeforeNul, const ForeignOrigin* origin) {
   std::vector<Problem> problems;
   int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // kept for ProblemDetail::CountsOnly
   const std::vector<int> twins = EarlierTwins(records, faultCount);
@@ -329,9 +353,12 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
     problems.resize(recordFirst);
   }
   if (origin) PlaceInForeignFile(problems, lines, *origin);
+  // After every record: nothing was read past the NUL.
+  if (textBeforeNul) problems.push_back(NulProblem(*textBeforeNul));
   if (detail == ProblemDetail::CountsOnly) {
-    for (const Problem& problem : problems) ++counts[static_cast<int>(problem.severity)];  // the file's own
-    return ProblemList::Counted(counts, recordsWith);
+    // What is left are the problems of no record: the foreign file's own, the NUL.
+    for (const Problem& problem : problems) ++counts[static_cast<int>(problem.severity)];
+    return ProblemList::Counted(counts, recordsWith, std::move(problems));
   }
   return ProblemList(std::move(problems), faultCount);
 }

@@ -18,6 +18,12 @@ const ExportFormat Formats[] = {
     {"Strike, dip, rake", ".sdr", false, WriteStrikeDipRake},
 };
 
+// The note as a sentence of its own.
+std::string UpperFirst(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  return text;
+}
+
 std::string RecordCount(int count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
 // "2 plane not read, 1 sense does not fit the striae"
@@ -75,20 +81,27 @@ std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const Fau
                                            std::string_view baseName, std::string& error) {
   const std::vector<ExportedFault> faults =
       ExportFaults(document, format.writesEveryRecord ? FaultDetail::WithAxesAndProblems : FaultDetail::Basic);
-  auto bytes = format.write({faults, baseName}, error);
+  std::vector<std::string> notes;
+  auto bytes = format.write({faults, baseName, &notes}, error);
   if (!bytes) return std::nullopt;
-  return ExportedFile{std::move(*bytes), CountExport(format, faults)};
+  ExportedFile file{std::move(*bytes), CountExport(format, faults)};
+  file.counts.notes = std::move(notes);
+  return file;
 }
 
 std::string LeftOutSummary(const ExportCounts& counts) {
-  if (counts.leftOut == 0) return {};
-  return "left out " + std::to_string(counts.leftOut) + " of " + RecordCount(counts.written + counts.leftOut) + ": " +
-         ReasonCounts(counts);
+  std::string summary;
+  if (counts.leftOut > 0)
+    summary = "left out " + std::to_string(counts.leftOut) + " of " + RecordCount(counts.written + counts.leftOut) +
+              ": " + ReasonCounts(counts);
+  for (const std::string& note : counts.notes) summary += (summary.empty() ? "" : "; ") + note;
+  return summary;
 }
 
 std::string ExportReport(const ExportCounts& counts, std::string_view fileName) {
   std::string report = "Wrote " + RecordCount(counts.written) + " to " + std::string(fileName) + ".";
   if (counts.leftOut > 0) report += "\r\nLeft out " + RecordCount(counts.leftOut) + ": " + ReasonCounts(counts) + ".";
+  for (const std::string& note : counts.notes) report += "\r\n" + UpperFirst(note) + ".";
   return report;
 }
 

@@ -4,8 +4,10 @@
 // refuses, a read-only book, New and Reload, and the recovery copy.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -155,9 +157,11 @@ TEST_F(FieldBookEditorTest, ALatin1BookRefusesACharacterItCannotHold) {
 }
 
 TEST_F(FieldBookEditorTest, AFileWithANulOpensReadOnly) {
-  Open(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
+  Open(WriteFile("nul.txt", QByteArray("NS60E R30N N\nNS\0more", 20)));
   Editor().ViewSourceAction()->setChecked(true);
   EXPECT_TRUE(Editor().Source()->isReadOnly());
+  // The NUL stands on line 2, where the problem list puts it too.
+  EXPECT_TRUE(Editor().Book().ReadOnlyReason().startsWith("This file holds a NUL byte on line 2,"));
   EXPECT_FALSE(Editor().SaveFieldBookAction()->isEnabled());
 }
 
@@ -187,6 +191,17 @@ TEST_F(FieldBookEditorTest, RecoveryAfterACrash) {
   Open(path);
   Type("NS60E R30N N # typed before the crash\n");
   Fresh();  // ends without closing, as a crash does
+  // The copy is the user's alone, as the field book may be.
+  const auto mode = [](const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(BytesFromPath(path).c_str(), &status), 0) << path.toStdString();
+    return status.st_mode;
+  };
+  const QString recovery = folder.filePath("recovery");
+  EXPECT_EQ(mode(recovery), S_IFDIR | 0700u);
+  const QStringList copies = QDir(recovery).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(mode(recovery + "/" + copies[0]), S_IFREG | 0600u);
 
   host->dialogs.recoverAnswers.push_back(true);
   Editor().OfferRecovery();

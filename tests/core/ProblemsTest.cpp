@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,58 @@ TEST(Problems, AFileWithANulSaysSo) {
   ASSERT_TRUE(document.Load(folder.Write("nul.txt", std::string("NS60E R30N N\n\0NS60E", 20)), {}).Loaded());
   EXPECT_TRUE(document.LoadedTextEndsAtNul());
   EXPECT_EQ(document.LoadedText(), "NS60E R30N N\n");
+}
+
+// The text still ends at a NUL byte, and the problem list says where, as an
+// editor counts lines and columns: an error of no record, after every
+// record's problems, also when only the counts are kept and after the
+// problems are found again.
+TEST(Problems, ANulByteIsAnErrorAtItsLineAndColumn) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    int line, column;
+  } cases[] = {
+      {"\0NS60E R30N N\n"s, 1, 1},
+      {"NS60E R30N N\n\0"s, 2, 1},
+      {"NS60E R30N N\r\nNS\0"s, 2, 3},
+      {"NS60E R30N N\r\0\n"s, 2, 1},  // the CR has ended the line
+      {"NS60E R30N N\n\r\0"s, 3, 1},  // LF CR encloses an empty line
+      {"\xEF\xBB\xBFNS\0"s, 1, 3},  // a byte-order mark is no part of the line
+  };
+  TemporaryFolder folder;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.line);
+    const std::string path = folder.Write("nul.txt", test.bytes);
+    const std::string message = "the file holds a NUL byte at line " + std::to_string(test.line) + ", column " +
+                                std::to_string(test.column) + "; the rest was not read";
+    int recordErrors = 0;  // in the full list
+    for (const ProblemDetail detail : {ProblemDetail::Each, ProblemDetail::CountsOnly}) {
+      FaultDocument document(detail);
+      ASSERT_TRUE(document.Load(path, {}).Loaded());
+      for (const bool again : {false, true}) {
+        if (again) document.FindProblemsAgain(Options{});
+        const ProblemList& problems = document.Problems();
+        ASSERT_FALSE(problems.All().empty());
+        const Problem& nul = problems.All().back();
+        EXPECT_EQ(nul.code, ProblemCode::NulByte);
+        EXPECT_EQ(nul.severity, Severity::Error);
+        EXPECT_EQ(nul.line, test.line);
+        EXPECT_EQ(nul.column, test.column);
+        EXPECT_EQ(nul.recordNumber, 0);
+        EXPECT_EQ(nul.message, message);
+        if (detail == ProblemDetail::Each)
+          recordErrors = static_cast<int>(std::count_if(problems.All().begin(), problems.All().end(), [](const Problem& p) {
+            return p.severity == Severity::Error && p.recordNumber != 0;
+          }));
+        EXPECT_EQ(problems.Count(Severity::Error), recordErrors + 1);
+      }
+    }
+  }
+  // A text without one has no such problem.
+  FaultDocument document;
+  ASSERT_TRUE(document.Load(folder.Write("clean.txt", "NS60E R30N N\n"), {}).Loaded());
+  EXPECT_TRUE(document.Problems().Empty());
 }
 
 }  // namespace

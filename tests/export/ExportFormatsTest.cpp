@@ -256,17 +256,24 @@ struct SheetCell {
   bool inlineString = false;
 };
 
-// The cells of the workbook's sheet, read from its XML with the unzip tool.
-std::map<std::pair<std::size_t, std::size_t>, SheetCell> SheetCells(const std::string& workbook, std::string& sheet) {
+// The XML of the workbook's sheet, read with the unzip tool.
+std::string SheetXml(const std::string& workbook) {
   const std::string command = "unzip -p '" + workbook + "' xl/worksheets/sheet1.xml";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot run " << command;
     return {};
   }
+  std::string sheet;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) sheet.append(buffer, n);
   EXPECT_EQ(::pclose(pipe), 0) << command;
+  return sheet;
+}
+
+// The cells of the workbook's sheet, read from its XML.
+std::map<std::pair<std::size_t, std::size_t>, SheetCell> SheetCells(const std::string& workbook, std::string& sheet) {
+  sheet = SheetXml(workbook);
   std::map<std::pair<std::size_t, std::size_t>, SheetCell> cells;
   static const std::regex cell(R"re(<c r="([A-Z])(\d+)"([^>]*)>(?:<v>([^<]*)</v>|<is><t>([^<]*)</t></is>)</c>)re");
   for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator(); ++it) {
@@ -309,6 +316,48 @@ TEST_F(ExportOfFixture, WorkbookHoldsTheCsvColumnsWithNumbersAsNumbers) {
         EXPECT_EQ(found->second.text, csv);
       }
     }
+  }
+}
+
+// A cell holds at most 32,767 characters as Excel counts them (a character
+// beyond the Basic Multilingual Plane counts twice): a longer text is cut
+// after its last whole character that fits, and a note names the record.
+TEST(WorkbookExport, TextLongerThanACellHoldsIsCutWithANote) {
+  const std::string emoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  const struct {
+    const char* name;
+    std::string remark;
+    std::string kept;
+  } cases[] = {
+      {"as long as a cell holds", std::string(32767, 'r'), std::string(32767, 'r')},
+      {"one character longer", std::string(32768, 'r'), std::string(32767, 'r')},
+      {"a wide character across the limit", std::string(32766, 'r') + emoji, std::string(32766, 'r')},
+      {"far longer", std::string(100000, 'r'), std::string(32767, 'r')},
+  };
+  const TemporaryFolder folder;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    FaultDocument document;
+    ASSERT_TRUE(document.LoadText("# site\nNS60E 30/40 N #" + test.remark + "\n", "long.txt", Options{}).Loaded());
+    std::string error;
+    const auto file = ExportDocument(*ExportFormatNamed("xlsx"), document, "long", error);
+    ASSERT_TRUE(file.has_value()) << error;
+    // The remark's cell, S2, found by hand: a regular expression would recurse once per character.
+    const std::string sheet = SheetXml(folder.Write("long.xlsx", file->bytes));
+    const std::size_t cell = sheet.find("<c r=\"S2\"");
+    ASSERT_NE(cell, std::string::npos);
+    const std::size_t start = sheet.find("<t>", cell) + 3;
+    EXPECT_TRUE(sheet.substr(start, sheet.find("</t>", start) - start) == test.kept);
+    const std::vector<std::string> notes =
+        test.kept == test.remark
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{
+                  "the remark of record 1 (line 2) is cut to 32767 characters, the most a workbook cell holds"};
+    EXPECT_EQ(file->counts.notes, notes);
+    EXPECT_EQ(LeftOutSummary(file->counts), notes.empty() ? "" : notes[0]);
+    // The CSV keeps the remark whole.
+    EXPECT_NE(ExportDocument(*ExportFormatNamed("csv"), document, "long", error)->bytes.find(test.remark),
+              std::string::npos);
   }
 }
 
