@@ -5,9 +5,13 @@
 #include <tuple>
 
 #include "conversion/AngleArithmetic.h"
+#include "conversion/AngleReading.h"
+#include "conversion/PlaneNotations.h"
 #include "conversion/Letters.h"
 #include "document/FaultDocument.h"
+#include "document/ForeignOrigin.h"
 #include "kinematics/Rake.h"
+#include "kinematics/SpaceVector.h"
 #include "records/SplitLines.h"
 #include "records/TextLines.h"
 #include "records/TokenSpans.h"
@@ -198,14 +202,29 @@ void CheckSenseFit(RecordProblems& out, const Tdata& record, const LineCut& cut,
   }
 }
 
+// The strike of a vertical quadrant plane as written, or nothing for another plane.
+std::optional<float> VerticalStrike(const Tdata& record) {
+  const std::string upper = UpperCase(record.PlaneText);
+  if (upper.empty() || upper.back() != 'V' || upper.starts_with("NS") || upper.starts_with("EW")) return std::nullopt;
+  float strike = 0;
+  if (!ReadAngle(SplitQuadrant(upper).strike, strike, nullptr, {true, "strike", 1})) return std::nullopt;
+  return strike;
+}
+
 void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
   if (!record.PlaneValid || record.PlaneText == "H") return;
   if (record.Dip > 90)
     out.Add(Severity::Warning, ProblemCode::DipAbove90,
             [&] { return "dip " + Degrees(record.Dip) + " is above 90; it is read as written"; }, cut.plane);
-  if (record.DipDirection < 0 || record.DipDirection >= 360)
+  // Only a vertical quadrant plane keeps its strike unreduced and untested;
+  // N90EV's dip direction 360 is north by its own name.
+  if (const auto strike = VerticalStrike(record); strike && (*strike < 0 || *strike > 90))
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
-            [&] { return "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read"; },
+            [&] {
+              return "strike " + ValueText(*strike) +
+                     " lies outside 0 to 90; the vertical plane is read as written, dip direction " +
+                     Degrees(record.DipDirection);
+            },
             cut.plane);
   const std::string upper = UpperCase(std::string_view(record.PlaneText).substr(0, 2));
   if (upper != "NS" && upper != "EW" && upper.front() != 'N') {
@@ -250,10 +269,18 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   }
 }
 
-// The NUL byte that ended `text`: where an editor shows it (lines end at
-// CR, LF or CR LF; a byte-order mark is no part of the first line), the byte
-// after the text.
+// The NUL byte that ended `text`, the byte after it.
 Problem NulProblem(std::string_view text) {
+  const auto [line, column] = PositionAfter(text);
+  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
+          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              "; the rest was not read",
+          0};
+}
+
+}  // namespace
+
+TextPosition PositionAfter(std::string_view text) {
   text = WithoutByteOrderMark(text);
   int line = 1;
   std::size_t lineStart = 0;
@@ -263,14 +290,8 @@ Problem NulProblem(std::string_view text) {
     ++line;
     lineStart = i + 1;
   }
-  const int column = static_cast<int>(text.size() - lineStart) + 1;
-  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
-          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
-              "; the rest was not read",
-          0};
+  return {line, static_cast<int>(text.size() - lineStart) + 1};
 }
-
-}  // namespace
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {
@@ -287,15 +308,17 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   };
   if (!std::is_sorted(problems_.begin(), problems_.end(), inOrder))
     std::stable_sort(problems_.begin(), problems_.end(), inOrder);
-  recordStart_.assign(static_cast<std::size_t>(faultCount) + 2, 0);
-  // Records run in line order, so each record's problems lie together.
-  std::size_t next = 0;
-  int lastRecord[3] = {0, 0, 0};
-  for (int record = 0; record <= faultCount + 1; ++record) {
-    while (next < problems_.size() && problems_[next].recordNumber < record && problems_[next].recordNumber != 0)
-      ++next;
-    recordStart_[static_cast<std::size_t>(record)] = next;
+  // Records run in line order, so each record's problems lie together;
+  // problems of no record (another program's rows) may lie between them.
+  recordSpan_.assign(static_cast<std::size_t>(faultCount) + 1, {0, 0});
+  for (std::size_t i = 0; i < problems_.size(); ++i) {
+    const int record = problems_[i].recordNumber;
+    if (record < 1 || record > faultCount) continue;
+    auto& span = recordSpan_[static_cast<std::size_t>(record)];
+    if (span.second == 0) span.first = i;
+    span.second = i + 1;
   }
+  int lastRecord[3] = {0, 0, 0};
   for (const Problem& problem : problems_) {
     const int severity = static_cast<int>(problem.severity);
     ++counts_[severity];
@@ -315,9 +338,8 @@ ProblemList ProblemList::Counted(const int problems[3], const int records[3], st
 }
 
 std::span<const Problem> ProblemList::OfRecord(int recordNumber) const {
-  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) + 1 >= recordStart_.size()) return {};
-  const std::size_t first = recordStart_[static_cast<std::size_t>(recordNumber)];
-  const std::size_t last = recordStart_[static_cast<std::size_t>(recordNumber) + 1];
+  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) >= recordSpan_.size()) return {};
+  const auto [first, last] = recordSpan_[static_cast<std::size_t>(recordNumber)];
   return std::span<const Problem>(problems_).subspan(first, last - first);
 }
 
@@ -331,7 +353,7 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options, ProblemDetail detail,
-                         std::optional<std::string_view> textBeforeNul) {
+                         std::optional<std::string_view> textBeforeNul, const ForeignOrigin* origin) {
   const bool each = detail == ProblemDetail::Each;
   std::vector<Problem> problems;
   int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // for a counted list
@@ -378,12 +400,14 @@ ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTabl
       std::rotate(std::upper_bound(problems.begin() + static_cast<std::ptrdiff_t>(recordFirst), it, *it, byColumn), it,
                   it + 1);
   }
+  if (origin) PlaceInForeignFile(problems, lines, *origin);
   // After every record: nothing was read past the NUL.
-  if (textBeforeNul) {
-    problems.push_back(NulProblem(*textBeforeNul));
-    ++counts[static_cast<int>(Severity::Error)];
+  if (textBeforeNul) problems.push_back(NulProblem(*textBeforeNul));
+  if (!each) {
+    // What is kept are the problems of no record: the foreign file's own, the NUL.
+    for (const Problem& problem : problems) ++counts[static_cast<int>(problem.severity)];
+    return ProblemList::Counted(counts, recordsWith, std::move(problems));
   }
-  if (!each) return ProblemList::Counted(counts, recordsWith, std::move(problems));
   return ProblemList(std::move(problems), faultCount);
 }
 

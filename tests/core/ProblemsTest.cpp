@@ -79,6 +79,12 @@ TEST(Problems, LinesThatDoNotHoldThreeTokens) {
                                     "this one holds a tab character)"}}));
 }
 
+// N90EV gives dip direction 360, north by another name: nothing to warn of.
+TEST(Problems, VerticalPlaneStruckEastIsNoAzimuthProblem) {
+  for (const char* text : {"N90EV AN0E D", "N90.0EV AN0E D", "N0WV AN0E D"})
+    for (const Expected& problem : ProblemsOf(text)) EXPECT_NE(problem.code, ProblemCode::AzimuthOutOfRange) << text;
+}
+
 TEST(Problems, EachWarningAndNoteClass) {
   struct Case {
     const char* text;
@@ -105,9 +111,12 @@ TEST(Problems, EachWarningAndNoteClass) {
       {"H AN30E n", {1, 9, 1, Severity::Warning, ProblemCode::SenseByFirstLetter, "sense 'n' is read as N"}},
       {"NS120W R80N N",
        {1, 1, 6, Severity::Warning, ProblemCode::DipAbove90, "dip 120.0 is above 90; it is read as written"}},
-      {"N90EV AN0E N",
+      {"N99EV AN0E N",
        {1, 1, 5, Severity::Warning, ProblemCode::AzimuthOutOfRange,
-        "dip direction 360.0 lies outside 0 to 360; it is kept as read"}},
+        "strike 99 lies outside 0 to 90; the vertical plane is read as written, dip direction 369.0"}},
+      {"N-5.5WV AN0E N",
+       {1, 1, 7, Severity::Warning, ProblemCode::AzimuthOutOfRange,
+        "strike -5.5 lies outside 0 to 90; the vertical plane is read as written, dip direction 95.5"}},
       {"H AN400E N",
        {1, 3, 6, Severity::Warning, ProblemCode::AzimuthOutOfRange,
         "trend 400.0 lies outside 0 to 360; it is kept as read"}},
