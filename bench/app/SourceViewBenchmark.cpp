@@ -36,7 +36,8 @@ class NoDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToExportResults() override { return {}; }
   void ShowMessage(const QString&) override {}
   void ShowError(const QString&) override {}
-  std::optional<QString> ChooseFieldBookToSave() override { return {}; }
+  std::optional<QString> ChooseFieldBookToSave(const QString&) override { return {}; }
+  std::optional<ColumnChoice> ChooseColumns(const QStringList&, const QString&) override { return {}; }
   UnsavedEdits AskAboutUnsavedEdits(const QString&) override { return UnsavedEdits::Discard; }
   SaveWithErrors AskToSaveWithErrors(int, int) override { return SaveWithErrors::Cancel; }
   bool AskToReplaceFieldBook(const QString&) override { return false; }
@@ -94,7 +95,8 @@ void EditToUpdated(benchmark::State& state) {
   for (auto _ : state) {
     window->Editor()->Source()->insertPlainText(" ");
     const auto start = Clock::now();
-    if (!QTest::qWaitFor([&] { return !window->Editor()->ConversionPending(); }, 10000)) state.SkipWithError("no conversion");
+    if (!QTest::qWaitFor([&] { return !window->Editor()->ConversionPending(); }, 10000))
+      state.SkipWithError("no conversion");
     QApplication::processEvents();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds - LiveConversion::PauseMilliseconds / 1000.0);

@@ -1,3 +1,4 @@
+#include "app/Activity.h"
 #include "app/AnalysisPanel.h"
 
 #include <QComboBox>
@@ -401,6 +402,7 @@ void AnalysisPanel::TableRowChosen() {
 void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure) {
   const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error))
     dialogs_.ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
@@ -418,6 +420,7 @@ void AnalysisPanel::ExportResultsClick() {
   if (!shown_) return;
   const std::optional<QString> chosen = dialogs_.ChooseFileToExportResults();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   std::string error;
   if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error))

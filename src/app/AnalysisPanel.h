@@ -118,8 +118,8 @@ class AnalysisPanel : public QWidget {
 
   const FaultDocument& document_;
   UserDialogs& dialogs_;
-  LatestJob job_;     // the inversion, then its bootstrap
-  LatestJob netJob_;  // the net again for other contours or settings
+  LatestJob job_{QStringLiteral("Cannot analyse the stress")};  // the inversion, then its bootstrap
+  LatestJob netJob_{QStringLiteral("Cannot draw the analysis's net")};  // the net again for other contours or settings
   std::shared_ptr<const Result> shown_;
   StereonetSettings settings_;
   std::set<int> highlighted_;

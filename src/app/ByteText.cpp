@@ -42,8 +42,10 @@ int PositionOfByte(const QString& line, std::size_t offset, bool utf8) {
 
 std::string BytesFromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+QString CannotWriteMessage(const std::string& path) { return "Cannot write the file " + TextFromBytes(FileNameOf(path)); }
+
 QString CannotWriteMessage(const std::string& path, std::string_view reason) {
-  return "Cannot write the file " + TextFromBytes(FileNameOf(path)) + ": " + TextFromBytes(reason);
+  return CannotWriteMessage(path) + ": " + TextFromBytes(reason);
 }
 
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/Activity.h"
 #include "app/ByteText.h"
 #include "app/LiveConversion.h"
 #include "app/MenuItems.h"
@@ -23,7 +24,11 @@ QString DefaultRecoveryFolder() {
 FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, const ProblemList& problems, std::function<Options()> options,
                                  std::function<void(const QString& path)> load, const QString& recoveryFolder,
                                  QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), options_(std::move(options)), load_(std::move(load)), book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
+    : QWidget(parent),
+      dialogs_(dialogs),
+      options_(std::move(options)),
+      load_(std::move(load)),
+      book_(recoveryFolder.isEmpty() ? DefaultRecoveryFolder() : recoveryFolder) {
   setObjectName("SourcePane");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +44,7 @@ FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, const ProblemList& proble
   live_ = new LiveConversion(
       [this] {
         const QString text = source_->Text();
-        ConversionRequest request{book_.LoadBytesFor(text), BytesFromPath(book_.Name()), options_(), {}};
+        ConversionRequest request{book_.LoadBytesFor(text), BytesFromPath(book_.Name()), options_(), {}, origin_};
         // The recovery copy is written on the worker, so typing never waits on a disk.
         request.alongside = book_.RecoveryWriter(text);
         return request;
@@ -65,7 +70,8 @@ FieldBookEditor::~FieldBookEditor() {
 
 void FieldBookEditor::CreateActions() {
   newAction_ = MenuItem(this, "New", "&New", QKeySequence::New);
-  saveFieldBookAction_ = MenuItem(this, "SaveFieldBook", "Save Field &Book", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  saveFieldBookAction_ =
+      MenuItem(this, "SaveFieldBook", "Save Field &Book", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   saveFieldBookAsAction_ = MenuItem(this, "SaveFieldBookAs", "Save Field Book &As...");
   reloadAction_ = MenuItem(this, "Reload", "&Reload", QKeySequence(Qt::Key_F5));
   viewSourceAction_ = CheckItem(this, "ViewSource", "S&ource", false);
@@ -89,7 +95,18 @@ void FieldBookEditor::CreateActions() {
 
 void FieldBookEditor::FileLoaded(const QString& path, std::string bytes, bool endsAtNul) {
   live_->Cancel();
+  origin_.reset();
   book_.Opened(path, std::move(bytes), endsAtNul);
+  stale_ = true;
+  if (viewSourceAction_->isChecked()) FillSource();
+  UpdateActions();
+}
+
+void FieldBookEditor::FileImported(const QString& proposedPath, std::string bytes,
+                                   std::shared_ptr<const ForeignOrigin> origin) {
+  live_->Cancel();
+  origin_ = std::move(origin);
+  book_.Imported(proposedPath, std::move(bytes));
   stale_ = true;
   if (viewSourceAction_->isChecked()) FillSource();
   UpdateActions();
@@ -173,6 +190,7 @@ bool FieldBookEditor::ConfirmUnsavedEdits() {
 }
 
 bool FieldBookEditor::SaveFieldBookTo(const QString& path) {
+  const Activity writing = Activity::Writing(path);
   const QString text = FieldBookText();
   std::string bytes, error;
   if (!book_.BytesFor(text, bytes, error)) {
@@ -198,14 +216,16 @@ bool FieldBookEditor::SaveFieldBook() {
 
 bool FieldBookEditor::SaveFieldBookAs() {
   if (!book_.IsOpen()) return false;
-  const std::optional<QString> chosen = dialogs_.ChooseFieldBookToSave();
+  const std::optional<QString> chosen = dialogs_.ChooseFieldBookToSave(book_.ProposedPath());
   return chosen && SaveFieldBookTo(*chosen);
 }
 
 // The document follows with the conversion of the empty text.
 void FieldBookEditor::NewClick() {
   if (!ConfirmUnsavedEdits()) return;
+  const Activity activity("Cannot start a new field book");
   live_->Cancel();
+  origin_.reset();
   book_.StartNew();
   auto empty = std::make_shared<ConvertedText>();
   empty->outcome = empty->document.LoadText({}, {}, options_());
@@ -229,6 +249,7 @@ void FieldBookEditor::OfferRecovery() {
     book_.DropRecoveryCopy();
     return;
   }
+  const Activity activity("Cannot recover the unsaved edits of " + name);
   if (edits->path.isEmpty()) {
     NewClick();
   } else {

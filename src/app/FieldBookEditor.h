@@ -41,6 +41,9 @@ class FieldBookEditor : public QWidget {
 
   // A file was loaded: `bytes` as read, `endsAtNul` when a NUL ended them.
   void FileLoaded(const QString& path, std::string bytes, bool endsAtNul);
+  // Another program's file was read: the field book written from it, unsaved,
+  // which a save offers to write to `proposedPath`; `origin` places its problems in that file.
+  void FileImported(const QString& proposedPath, std::string bytes, std::shared_ptr<const ForeignOrigin> origin);
   // Whether unsaved edits may go: saved or discarded at the person's word. False to cancel.
   bool ConfirmUnsavedEdits();
   // At start: offers the unsaved edits a crash left behind.
@@ -104,6 +107,7 @@ class FieldBookEditor : public QWidget {
   std::function<Options()> options_;
   std::function<void(const QString& path)> load_;
   FieldBookSession book_;
+  std::shared_ptr<const ForeignOrigin> origin_;  // of an imported book, for its conversions
   QLabel* reason_;
   SourceEditor* source_;
   bool stale_ = false;  // a load came while the source view was hidden

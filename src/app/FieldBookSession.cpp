@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/ByteText.h"
+#include "document/Problems.h"
 #include "files/PrivateFile.h"
 #include "records/TextLines.h"
 
@@ -20,12 +21,13 @@ FieldBookSession::FieldBookSession(QString recoveryFolder) : recoveryFolder_(std
 void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsAtNul) {
   open_ = true;
   path_ = path;
+  proposedPath_.clear();
   form_ = FormOf(bytes);
   openedText_ = QString::fromUtf8(EditorText(bytes, form_));
   openedBytes_ = std::move(bytes);
   readOnlyReason_.clear();
   if (endsAtNul) {
-    const int line = static_cast<int>(SplitIntoLines(openedBytes_).size()) + 1;
+    const int line = PositionAfter(openedBytes_).line;
     readOnlyReason_ = QStringLiteral("This file holds a NUL byte on line %1, which ends the text a load reads; it is "
                                      "shown up to there and cannot be edited here.")
                           .arg(line);
@@ -35,19 +37,29 @@ void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsA
 void FieldBookSession::StartNew() {
   open_ = true;
   path_.clear();
+  proposedPath_.clear();
   form_ = FieldBookForm{};
   openedBytes_.clear();
   openedText_.clear();
   readOnlyReason_.clear();
 }
 
+void FieldBookSession::Imported(const QString& proposedPath, std::string bytes) {
+  Opened({}, std::move(bytes), false);
+  proposedPath_ = proposedPath;
+}
+
 void FieldBookSession::Saved(const QString& path, std::string bytes, const QString& text) {
   path_ = path;
+  proposedPath_.clear();
   openedBytes_ = std::move(bytes);
   openedText_ = text;
 }
 
-QString FieldBookSession::Name() const { return path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName(); }
+QString FieldBookSession::Name() const {
+  if (!path_.isEmpty()) return QFileInfo(path_).fileName();
+  return proposedPath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(proposedPath_).fileName();
+}
 
 bool FieldBookSession::BytesFor(const QString& text, std::string& bytes, std::string& error) const {
   if (text == openedText_ && !path_.isEmpty()) {

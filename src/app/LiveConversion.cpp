@@ -21,7 +21,7 @@ void LiveConversion::Start() {
   job_.Start([this, request](const std::atomic<bool>&) -> std::function<void()> {
     if (request->alongside) request->alongside();
     auto result = std::make_shared<ConvertedText>();
-    result->outcome = result->document.LoadText(request->bytes, request->name, request->options);
+    result->outcome = result->document.LoadText(request->bytes, request->name, request->options, {}, request->origin);
     result->bytes = std::move(request->bytes);
     return [this, result] { emit Converted(result); };
   });

@@ -19,6 +19,9 @@ struct ConversionRequest {
   std::string name;   // for status panel 0
   Options options;
   std::function<void()> alongside;  // run on the worker first (the recovery copy)
+  // Where the text came from when another program's file gave it: its
+  // problems keep that file's places on the lines not edited.
+  std::shared_ptr<const ForeignOrigin> origin;
 };
 
 // A conversion's result: a document loaded from the text, or refused.
@@ -51,7 +54,7 @@ class LiveConversion : public QObject {
 
   std::function<ConversionRequest()> take_;
   QTimer pause_;
-  LatestJob job_;
+  LatestJob job_{QStringLiteral("Cannot convert the edited field book")};
 };
 
 }  // namespace kelvane

@@ -20,7 +20,8 @@ class QtUserDialogs : public UserDialogs {
   std::optional<QString> ChooseFileToExportResults() override;
   void ShowMessage(const QString& message) override;
   void ShowError(const QString& message) override;
-  std::optional<QString> ChooseFieldBookToSave() override;
+  std::optional<QString> ChooseFieldBookToSave(const QString& proposed) override;
+  std::optional<ColumnChoice> ChooseColumns(const QStringList& header, const QString& missing) override;
   UnsavedEdits AskAboutUnsavedEdits(const QString& name) override;
   SaveWithErrors AskToSaveWithErrors(int withErrors, int unread) override;
   bool AskToReplaceFieldBook(const QString& name) override;

@@ -75,9 +75,9 @@ void SourceEditor::ShowLine(int line, int column) {
 void SourceEditor::ProblemsChanged() { Underline(); }
 
 std::pair<int, int> SourceEditor::Extent(const Problem& problem, const QString& line) const {
-  const auto first = static_cast<std::size_t>(problem.column - 1);
+  const auto first = static_cast<std::size_t>(problem.TextColumn() - 1);
   const int start = PositionOfByte(line, first, utf8_);
-  int end = PositionOfByte(line, first + static_cast<std::size_t>(problem.length), utf8_);
+  int end = PositionOfByte(line, first + static_cast<std::size_t>(problem.TextLength()), utf8_);
   if (end == start) end = std::min(start + 1, static_cast<int>(line.size()));  // a place, not a stretch
   return {start, end};
 }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "app/Activity.h"
 #include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/FieldBookEditor.h"
@@ -26,10 +27,11 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
-#include "export/ExportFormats.h"
+#include "document/ProblemCounts.h"
+#include "export/OutputChoice.h"
 #include "files/AtomicFile.h"
 #include "files/SameFile.h"
-#include "presentation/OutputFormats.h"
+#include "import/ForeignInput.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -92,11 +94,26 @@ Options TFormMain::CurrentOptions() const {
 void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
 
 void TFormMain::LoadFile(const std::string& path) {
+  const Activity activity("Cannot open the file " + TextFromBytes(FileNameOf(path)));
   const Options options = CurrentOptions();
-  LoadOutcome outcome;
-  model_->Reset([&] {
-    outcome = document_.Load(path, options, [this](int position) { status_->ShowProgress(position); });
-  });
+  InputChoice choice;
+  OpenedInput opened;
+  for (;;) {
+    model_->Reset([&] {
+      opened = OpenInput(document_, path, FileNameOf(path), choice, options,
+                         [this](int position) { status_->ShowProgress(position); });
+    });
+    if (!opened.header) break;
+    // A table whose header does not name its columns: the person names them.
+    QStringList header;
+    for (const std::string& cell : *opened.header) header << TextFromBytes(cell);
+    const std::string& message = opened.outcome.message;
+    const std::size_t missing = message.find("no column is named ");
+    choice.columns = dialogs_->ChooseColumns(
+        header, missing == std::string::npos ? QString() : TextFromBytes(message.substr(missing + 19)));
+    if (!choice.columns) return;
+  }
+  const LoadOutcome& outcome = opened.outcome;
   const QString name = TextFromBytes(document_.LoadedFileName());
   const QString count = TextFromBytes(document_.FaultCountText());
   // A refused load leaves the document as it was, unless memory ran short
@@ -111,8 +128,16 @@ void TFormMain::LoadFile(const std::string& path) {
     if (changed) ShowDocument();
     return;
   }
-  editor_->FileLoaded(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
-                      document_.LoadedTextEndsAtNul());
+  // An import is a new field book, unsaved, that a save offers to write beside the file as .txt.
+  importSummary_ = opened.layout ? TextFromBytes(opened.Summary()) : QString();
+  importStatus_->setText(opened.layout ? TextFromBytes(opened.Counts()) : QString());
+  if (opened.layout) {
+    editor_->FileImported(QFile::decodeName(QByteArray::fromStdString(FieldBookNameFor(path))), document_.LoadedText(),
+                          document_.Origin());
+  } else {
+    editor_->FileLoaded(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
+                        document_.LoadedTextEndsAtNul());
+  }
   ShowDocument();
   if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
 }
@@ -137,17 +162,11 @@ void TFormMain::ShowProblemCounts() {
 }
 
 QString TFormMain::ProblemCountText() const {
-  const int errors = document_.Problems().Count(Severity::Error);
-  const int warnings = document_.Problems().Count(Severity::Warning);
-  if (errors == 0 && warnings == 0) return {};
-  return QStringLiteral("%1 %2, %3 %4")
-      .arg(errors)
-      .arg(errors == 1 ? "error" : "errors")
-      .arg(warnings)
-      .arg(warnings == 1 ? "warning" : "warnings");
+  return QString::fromStdString(ErrorAndWarningCounts(document_.Problems()));
 }
 
 void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
+  const Activity activity("Cannot show the edited field book");
   if (!result->outcome.Loaded()) {
     // The records stay; the list names the limit.
     document_.LoadText(result->bytes, document_.LoadedFileName(), CurrentOptions());
@@ -164,7 +183,9 @@ void TFormMain::UpdateTitle() {
     setWindowTitle(" Kelvane");
     return;
   }
-  setWindowTitle(" Kelvane - " + book.Name() + "[*]");
+  // An import's title says which layout was read and what became of its rows, until the book is saved.
+  const bool imported = !importSummary_.isEmpty() && book.Path().isEmpty() && !book.ProposedPath().isEmpty();
+  setWindowTitle(" Kelvane - " + book.Name() + "[*]" + (imported ? " - " + importSummary_ : QString()));
   setWindowModified(editor_->HasUnsavedEdits());
 }
 
@@ -194,13 +215,14 @@ void TFormMain::SelectAllClick() {
 
 void TFormMain::ShowProblem(const Problem& problem) {
   if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
-  editor_->ShowLine(problem.line, problem.column);
+  editor_->ShowLine(problem.line, problem.TextColumn());
 }
 
 void TFormMain::MisfitLimitClick() {
   const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
   if (!limit) return;
   misfitLimit_ = *limit;
+  const Activity activity("Cannot check the records against the new misfit limit");
   document_.FindProblemsAgain(CurrentOptions());
   ShowProblemCounts();
 }
@@ -228,18 +250,22 @@ void TFormMain::Save1Click() {
   }
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const FieldBookSession& book = editor_->Book();
-  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) && !dialogs_->AskToReplaceFieldBook(book.Name()))
+  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) &&
+      !dialogs_->AskToReplaceFieldBook(book.Name()))
     return;
+  const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
-  if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
-    dialogs_->ShowError(CannotWriteMessage(path, error));
+  const auto file = Render(choice, document_, document_.LoadedFileName(), error);
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) dialogs_->ShowError(CannotWriteMessage(path, error));
 }
 
 void TFormMain::ExportStereonetClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
     dialogs_->ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
@@ -248,14 +274,15 @@ void TFormMain::ExportStereonetClick() {
 void TFormMain::ExportDataClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
-  const ExportFormat* format = ExportFormatForFileName(path);
-  if (!format) {
+  const std::optional<OutputChoice> choice = OutputChoiceForFileName(path, OfferedOutputs::ExchangeFormats);
+  if (!choice) {
     dialogs_->ShowError("Choose a name ending in the extension of an export format: " + *chosen);
     return;
   }
   std::string error;
-  const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
+  const auto file = Render(*choice, document_, document_.LoadedFileName(), error);
   if (!file || !WriteFileAtomically(path, file->bytes, error)) {
     dialogs_->ShowError(CannotWriteMessage(path, error));
     return;
@@ -264,7 +291,8 @@ void TFormMain::ExportDataClick() {
 }
 
 void TFormMain::StereonetSettingsClick() {
-  const ProjectionKind projection = equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
+  const ProjectionKind projection =
+      equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->SetSettings({projection, netAction_->isChecked()});
   analysis_->SetNetSettings({projection, netAction_->isChecked()});
 }
@@ -293,6 +321,7 @@ void TFormMain::OptionAboutClick() {
 }
 
 void TFormMain::OptionClick() {
+  const Activity activity("Cannot show the records again");
   const Options options = CurrentOptions();
   model_->Reset([&] { document_.Redisplay(options); });
 }

@@ -155,6 +155,8 @@ class TFormMain : public QMainWindow {
   AnalysisPanel* analysis_;
   StatusPanels* status_;
   QLabel* problemCounts_;
+  QLabel* importStatus_;   // the layout an import read and what became of its rows
+  QString importSummary_;  // the same for the title, with how the file was read
   TFormAbout* FormAbout;
   ProblemsDock* problemsDock_;
   QMenu* Edit1;

@@ -179,6 +179,9 @@ void TFormMain::CreateStatusBar() {
   status_ = new StatusPanels(StatusBar1);
   StatusBar1->addWidget(status_, 1);
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+  importStatus_ = new QLabel(StatusBar1);
+  importStatus_->setObjectName("ImportStatus");
+  StatusBar1->addPermanentWidget(importStatus_);
   problemCounts_ = new QLabel(StatusBar1);
   problemCounts_->setObjectName("ProblemCounts");
   StatusBar1->addPermanentWidget(problemCounts_);

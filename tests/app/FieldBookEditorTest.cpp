@@ -157,9 +157,11 @@ TEST_F(FieldBookEditorTest, ALatin1BookRefusesACharacterItCannotHold) {
 }
 
 TEST_F(FieldBookEditorTest, AFileWithANulOpensReadOnly) {
-  Open(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
+  Open(WriteFile("nul.txt", QByteArray("NS60E R30N N\nNS\0more", 20)));
   Editor().ViewSourceAction()->setChecked(true);
   EXPECT_TRUE(Editor().Source()->isReadOnly());
+  // The NUL stands on line 2, where the problem list puts it too.
+  EXPECT_TRUE(Editor().Book().ReadOnlyReason().startsWith("This file holds a NUL byte on line 2,"));
   EXPECT_FALSE(Editor().SaveFieldBookAction()->isEnabled());
 }
 

@@ -42,6 +42,11 @@ TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
        book + ":3:3: error: dip '6O' is not a number [plane-not-a-number]\n" + book +
            ":3:12: error: sense 'X' is not D, N, R or S [sense-not-accepted]\n",
        book + ": 2 errors, 0 warnings, 0 notes\n"},
+      {{"--check", "--misfit-limit", "16.5", book},  // a decimal fraction
+       1,
+       book + ":3:3: error: dip '6O' is not a number [plane-not-a-number]\n" + book +
+           ":3:12: error: sense 'X' is not D, N, R or S [sense-not-accepted]\n",
+       book + ": 2 errors, 0 warnings, 0 notes\n"},
       {{"--check", warned},
        0,
        warned + ":1:9: warning: misfit 16.3° between the striae and the plane is above 10.0° [misfit-above-limit]\n" +
