@@ -1,4 +1,5 @@
-// kelvane-convert --stress and --plot-kind, run as a separate process.
+// kelvane-convert --stress, --density and --plot-kind, through the converter's
+// command in-process; a PNG only its process draws (its module lies beside it).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +10,8 @@
 #include <QJsonObject>
 
 #include "../stereonet/SvgClasses.h"
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 #include "analysis/Density.h"
 #include "analysis/MohrFigure.h"
 #include "analysis/StressAnalysis.h"
@@ -18,9 +20,7 @@ namespace kelvane {
 namespace {
 
 using testing::ConverterRun;
-using testing::ReadBytes;
 using testing::RunConverter;
-using testing::ScratchFolder;
 
 const std::string Report = ANALYSIS_DATA "/report/input.txt";
 
@@ -32,7 +32,7 @@ QJsonObject ParsedJson(const std::string& text) {
 }
 
 TEST(StressCommand, WritesTheReportByTheNamesExtension) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const ConverterRun run = RunConverter({"--stress", folder / "stress.json", "--method", "linear", "--bootstrap",
                                          "200", "--seed", "5", Report});
   EXPECT_EQ(run.status, 0);
@@ -48,7 +48,7 @@ TEST(StressCommand, GivesScriptsTheKeysTheyRead) {
   ASSERT_EQ(run.status, 0);
   // Standard output takes text; JSON is chosen by a .json name only.
   EXPECT_EQ(run.out.rfind("Stress inversion: best-fit\n", 0), 0u);
-  ScratchFolder folder;
+  TemporaryFolder folder;
   ASSERT_EQ(RunConverter({"--stress", folder / "s.JSON", "--bootstrap", "20", Report}).status, 0);
   const QJsonObject json = ParsedJson(ReadBytes(folder / "s.JSON"));
   EXPECT_EQ(json["method"].toString(), "best-fit");
@@ -70,7 +70,7 @@ TEST(StressCommand, GivesScriptsTheKeysTheyRead) {
 }
 
 TEST(StressCommand, ReportsWhyThereIsNoStress) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const ConverterRun run = RunConverter({"--stress", folder / "s.json", ANALYSIS_DATA "/too-few.txt"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Cannot invert the stress: ", 0), 0u) << run.err;
@@ -105,28 +105,25 @@ TEST(StressCommand, RefusesBadValues) {
 }
 
 TEST(StressCommand, LeavesAnOldReportWhenTheNewOneCannotBeWritten) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const ConverterRun run = RunConverter({"--stress", folder / "missing/s.json", Report});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Cannot write the file " + folder / "missing/s.json" + ": ", 0), 0u) << run.err;
-  EXPECT_TRUE(folder.Entries().empty());
+  EXPECT_TRUE(folder.Names().empty());
 }
 
 // As an ordinary user, whose permissions count (root's do not).
 TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) {
-  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
-    GTEST_SKIP() << "needs root and setpriv to run the converter as the user nobody";
-  ScratchFolder folder;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as the user nobody";
+  TemporaryFolder folder;
   const auto locked = folder.Path() / "locked";
   std::filesystem::create_directory(locked);
-  testing::WriteBytes(locked / "s.json", "old");
+  WriteBytes(locked / "s.json", "old");
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
                                                   std::filesystem::perms::group_exec);
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
                                            std::filesystem::perms::others_exec);
-  testing::Streams streams;
-  streams.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  const ConverterRun run = RunConverter({"--stress", (locked / "s.json").string(), Report}, streams);
+  const ConverterRun run = RunConverter({"--stress", (locked / "s.json").string(), Report}, {.user = 65534});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Cannot write the file " + (locked / "s.json").string() + ": Permission denied", 0), 0u)
       << run.err;
@@ -138,7 +135,7 @@ const std::string TwoPhases = ANALYSIS_DATA "/../../docs/two-phases.txt";
 
 // With --states the report keeps the whole set's keys and adds the states.
 TEST(StressCommand, ReportsTheStatesWithTheirKeys) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const ConverterRun run =
       RunConverter({"--stress", folder / "s.json", "--states", "auto", "--bootstrap", "20", TwoPhases});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -214,7 +211,7 @@ TEST(DensityTable, WritesTheGridOfEveryDataSet) {
 }
 
 TEST(PlotKinds, DrawWhatTheirNamesSay) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   struct Kind {
     const char* name;
     const char* present;
@@ -249,7 +246,7 @@ TEST(PlotKinds, DrawWhatTheirNamesSay) {
   for (const auto& [name, count] : mohr)
     if (name.rfind("mohr-misfit-", 0) == 0) points += count;
   EXPECT_EQ(points, 9);
-  ASSERT_EQ(RunConverter({"--plot", folder / "mohr.png", "--plot-kind", "mohr", Report}).status, 0);
+  ASSERT_EQ(testing::RunConverterProcess({"--plot", folder / "mohr.png", "--plot-kind", "mohr", Report}).status, 0);
   EXPECT_EQ(QImage(QString::fromStdString(folder / "mohr.png")).size(), QSize(MohrExportWidth, MohrExportHeight));
 }
 

@@ -5,7 +5,6 @@
 // regular file is written in place, never replaced.
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,108 +16,27 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <chrono>
 #include <thread>
 
+#include "FifoReader.h"
+#include "SaveTestSupport.h"
+#include "SmallDisk.h"
 #include "WindowFixture.h"
 #include "app/ByteText.h"
 
 namespace kelvane {
 namespace {
 
+using testing::FifoReader;
+using testing::FolderState;
+using testing::SmallDisk;
+
+// What a folder holds, entry by entry.
+FolderState StateOf(const QString& folder) { return testing::StateOf(BytesFromPath(folder)); }
+
 const QByteArray EarlierFile = "earlier result\r\n";
-
-// A 64 KB tmpfs mounted on a new folder, unmounted at the end of the scope.
-// Mounting needs root; `Unavailable` then says why.
-class SmallDisk {
- public:
-  explicit SmallDisk(const QString& folder) : folder_(BytesFromPath(folder)) {
-    QDir().mkpath(folder);
-    if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0)
-      unavailable_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-  }
-  ~SmallDisk() {
-    if (unavailable_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-
-  const std::string& Unavailable() const { return unavailable_; }
-  // "" once read-only, else why it could not be made so.
-  std::string MakeReadOnly() const {
-    return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k") == 0
-               ? ""
-               : std::string("cannot remount the tmpfs read-only: ") + std::strerror(errno);
-  }
-  // Adds a file that takes every free block.
-  void FillUp() const {
-    const int fd = ::open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    const std::string block(4096, 'f');
-    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
-    }
-    if (fd >= 0) ::close(fd);
-  }
-
- private:
-  std::string folder_;
-  std::string unavailable_;
-};
-
-// Drains a FIFO on a thread of its own from before the save until `Received`.
-class FifoReader {
- public:
-  explicit FifoReader(const std::string& path) {
-    reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    // A writer of our own keeps the reader from meeting the end before the save opens the FIFO.
-    keeper_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ::fcntl(reader_, F_SETFL, ::fcntl(reader_, F_GETFL) & ~O_NONBLOCK);
-    drain_ = std::thread([this] {
-      char buffer[4096];
-      for (ssize_t count; (count = ::read(reader_, buffer, sizeof buffer)) > 0;)
-        received_.append(buffer, static_cast<std::size_t>(count));
-    });
-  }
-  ~FifoReader() {
-    if (drain_.joinable()) Received();
-  }
-  FifoReader(const FifoReader&) = delete;
-  FifoReader& operator=(const FifoReader&) = delete;
-
-  // Everything written, once the writers have closed.
-  QByteArray Received() {
-    ::close(keeper_);
-    drain_.join();
-    ::close(reader_);
-    return QByteArray::fromStdString(received_);
-  }
-
- private:
-  int reader_;
-  int keeper_;
-  std::thread drain_;
-  std::string received_;
-};
-
-// What a folder holds: each entry's kind and device, and a regular file's bytes.
-using FolderState = std::map<QString, std::pair<std::string, QByteArray>>;
-
-FolderState StateOf(const QString& folder) {
-  FolderState state;
-  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    const QString path = QDir(folder).filePath(name);
-    struct stat status {};
-    if (::lstat(BytesFromPath(path).c_str(), &status) != 0) continue;
-    QByteArray bytes;
-    if (S_ISREG(status.st_mode)) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    }
-    state[name] = {std::to_string(status.st_mode & S_IFMT) + ':' + std::to_string(status.st_rdev), bytes};
-  }
-  return state;
-}
 
 class FailedSaveTest : public WindowFixture {
  protected:
@@ -156,7 +74,7 @@ class FailedSaveTest : public WindowFixture {
   // A small disk under the test's folder holding result.txt; null when this
   // machine does not let the test mount one.
   SmallDisk* MountSmallDisk() {
-    disk_.emplace(folder.filePath("disk"));
+    disk_.emplace(BytesFromPath(folder.filePath("disk")));
     if (!disk_->Unavailable().empty()) return nullptr;
     WriteFile("disk/result.txt", EarlierFile);
     return &*disk_;
@@ -234,7 +152,7 @@ TEST_F(FailedSaveTest, FifoWithAReaderReceivesTheWholeGrid) {
   FifoReader reader(BytesFromPath(pipe));
   SaveTo(pipe);
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
-  EXPECT_TRUE(reader.Received() == grid_);
+  EXPECT_TRUE(QByteArray::fromStdString(reader.Received()) == grid_);
   struct stat status {};
   ASSERT_EQ(::lstat(BytesFromPath(pipe).c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode));

@@ -9,13 +9,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <array>
 #include <csignal>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "HostileInputs.h"
 #include "WindowFixture.h"
 #include "app/ByteText.h"
 #include "records/TextLines.h"
@@ -23,25 +23,14 @@
 namespace kelvane {
 namespace {
 
-// One line of the saved text table: cells 1 to 8 joined by TAB, then CR LF.
-std::string Row(const std::vector<std::string>& cells) {
-  std::string line;
-  for (std::size_t i = 0; i < cells.size(); ++i) line += (i == 0 ? "" : "\t") + cells[i];
-  return line + "\r\n";
-}
-
-std::string Times(int count, const std::string& text) {
-  std::string all;
-  all.reserve(text.size() * static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) all += text;
-  return all;
-}
+using testing::Repeat;
+using testing::TableRow;
 
 const std::string Line1 = "NS60E 30/40 N";
-const std::string Row1 = Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 "});
+const std::string Row1 = TableRow({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 "});
 const std::string Line2 = "EW30N R30E R";
-const std::string Row2 = Row({"EW30N", "R30E", "0.0", "30.0", "63.4", "14.5", "R", ""});
-const std::string BlankRow = Row({"", "", "", "", "", "", "", ""});
+const std::string Row2 = TableRow({"EW30N", "R30E", "0.0", "30.0", "63.4", "14.5", "R", ""});
+const std::string BlankRow = TableRow({"", "", "", "", "", "", "", ""});
 const std::string Nul(1, '\0');
 
 // Scripted dialogs whose person may delete the chosen file before the load reads it.
@@ -159,14 +148,14 @@ TEST_F(HostileLoadTest, FilesThatLoadShowAndSaveEveryByte) {
        Row1 + Row2 + Row1 + Row2, 4},
       {"an LF CR pair encloses an empty line", Line1 + "\n\r" + Line2 + "\n", Row1 + Row2 + BlankRow, 2},
       {"one line of 1 MB with a remark", Line1 + " # " + megabyte + "\n",
-       Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 # " + megabyte}), 1},
-      {"one line of 1 MB without a blank", megabyte, Row({"", "", "?", "?", "?", "?", megabyte, "! Error in sense "}), 1},
+       TableRow({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 # " + megabyte}), 1},
+      {"one line of 1 MB without a blank", megabyte, TableRow({"", "", "?", "?", "?", "?", megabyte, "! Error in sense "}), 1},
       {"a plane token of 10,000 characters", longPlane + " 30/40 N\n",
-       Row({longPlane, "30/40", "?", "?", "?", "?", "N", ""}), 1},
+       TableRow({longPlane, "30/40", "?", "?", "?", "?", "N", ""}), 1},
       {"a striae token of 10,000 characters", "NS60E " + longAzimuth + " N\n",
-       Row({"NS60E", longAzimuth, "90.0", "60.0", "30.0", "40.9", "N", ""}), 1},
-      {"32,766 lines, LF", Times(32766, Line1 + "\n"), Times(32766, Row1), 32766},
-      {"32,766 lines, CR LF", Times(32766, Line1 + "\r\n"), Times(32766, Row1), 32766},
+       TableRow({"NS60E", longAzimuth, "90.0", "60.0", "30.0", "40.9", "N", ""}), 1},
+      {"32,766 lines, LF", Repeat(Line1 + "\n", 32766), Repeat(Row1, 32766), 32766},
+      {"32,766 lines, CR LF", Repeat(Line1 + "\r\n", 32766), Repeat(Row1, 32766), 32766},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,17 +174,17 @@ TEST_F(HostileLoadTest, BytesFrom128UpAreShownDecodedAndSavedUnchanged) {
     int column;
     QString shown;
   } cases[] = {
-      {"Latin-1 in the plane token", "NS60E\xe9 30/40 N", Row({"NS60E\xe9", "30/40", "?", "?", "?", "?", "N", ""}), 1,
+      {"Latin-1 in the plane token", "NS60E\xe9 30/40 N", TableRow({"NS60E\xe9", "30/40", "?", "?", "?", "?", "N", ""}), 1,
        QString::fromUtf8("NS60E\u00e9")},
-      {"UTF-8 in the sense", "NS60E 30/40 N\xc3\xa9", Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N\xc3\xa9", "Misfit=0.6 "}),
+      {"UTF-8 in the sense", "NS60E 30/40 N\xc3\xa9", TableRow({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N\xc3\xa9", "Misfit=0.6 "}),
        7, QString::fromUtf8("N\u00e9")},
       {"every byte from 128 up in the remark", Line1 + " #" + high,
-       Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 #" + high}), 8,
+       TableRow({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 #" + high}), 8,
        "Misfit=0.6 #" + QString::fromLatin1(high.data(), static_cast<qsizetype>(high.size()))},
       {"UTF-8 in the remark", Line1 + " # \xc3\x96lschiefer \xe6\x96\xad\xe5\xb1\xa4",
-       Row({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 # \xc3\x96lschiefer \xe6\x96\xad\xe5\xb1\xa4"}),
+       TableRow({"NS60E", "30/40", "90.0", "60.0", "29.4", "40.4", "N", "Misfit=0.6 # \xc3\x96lschiefer \xe6\x96\xad\xe5\xb1\xa4"}),
        8, QString::fromUtf8("Misfit=0.6 # \u00d6lschiefer \u65ad\u5c64")},
-      {"a degree sign in a trend/plunge token", "NS60E 30/4\xb0 N", Row({"NS60E", "30/4\xb0", "90.0", "60.0", "?", "?", "N", ""}),
+      {"a degree sign in a trend/plunge token", "NS60E 30/4\xb0 N", TableRow({"NS60E", "30/4\xb0", "90.0", "60.0", "?", "?", "N", ""}),
        2, QString::fromUtf8("30/4\u00b0")},
   };
   for (const auto& c : cases) {
@@ -206,81 +195,14 @@ TEST_F(HostileLoadTest, BytesFrom128UpAreShownDecodedAndSavedUnchanged) {
   }
 }
 
-// Numbers no notebook holds, in each notation that reads a number. Each
-// notation's line has '#' where the number goes; a number that cannot be read
-// gives the notation's `unread` outcome, the few that read give theirs.
+// Numbers no notebook holds, in each notation that reads a number (the
+// table the load's own test uses).
 TEST_F(HostileLoadTest, OutlandishNumbersInEveryNotation) {
-  struct Outcome {
-    std::array<const char*, 4> angles;  // cells 3 to 6
-    const char* remark;
-  };
-  const std::vector<std::string> numbers = {"1E4000", "1E39", "-1E39", "1E-45", "1E",  ".",   "+.",       "-",
-                                            "1.2.3",  "0x10", "NaN",   "nan",   "INF", "inf", "Infinity", "-INF"};
-  const Outcome planeUnread{{"?", "?", "?", "?"}, ""};
-  const Outcome striaeUnread{{"90.0", "60.0", "?", "?"}, ""};
-  const Outcome downDip{{"90.0", "60.0", "0.0", "0.0"}, ""};
-  const struct {
-    const char* line;
-    Outcome unread;
-    std::vector<std::pair<std::string, Outcome>> read;
-  } notations[] = {
-      {"NS#E AN30E N", planeUnread, {{".", {{"90.0", "0.0", "30.0", "0.0"}, ""}}, {"+.", {{"90.0", "0.0", "30.0", "0.0"}, ""}}}},
-      {"EW#N 30/40 N", planeUnread,
-       {{".", {{"0.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}, {"+.", {{"0.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}}},
-      {"N#E60SE 30/40 N", planeUnread,
-       {{".", {{"90.0", "60.0", "29.4", "40.4"}, "Misfit=0.6 "}}, {"+.", {{"90.0", "60.0", "29.4", "40.4"}, "Misfit=0.6 "}}}},
-      {"N30E#SE 30/40 N", planeUnread,
-       {{".", {{"120.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}, {"+.", {{"120.0", "0.0", "30.0", "0.0"}, "Misfit=40.0 "}}}},
-      // The strike takes one or two characters: N1E4000EV is N1E, vertical.
-      {"N#EV AN30E N", planeUnread,
-       {{"1E4000", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
-        {"1E39", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
-        {"-1E39", {{"269.0", "90.0", "30.0", "90.0"}, ""}},
-        {"1E-45", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
-        {"1E", {{"271.0", "90.0", "30.0", "90.0"}, ""}},
-        {".", {{"270.0", "90.0", "30.0", "90.0"}, ""}},
-        {"+.", {{"270.0", "90.0", "30.0", "90.0"}, ""}}}},
-      {"NS60E #/40 N", striaeUnread,
-       {{"1E-45", {{"90.0", "60.0", "20.0", "30.6"}, "Misfit=18.7 "}},
-        {"1E", {{"90.0", "60.0", "20.2", "30.9"}, "Misfit=18.0 "}},
-        {".", {{"90.0", "60.0", "20.0", "30.6"}, "Misfit=18.7 "}},
-        {"+.", {{"90.0", "60.0", "20.0", "30.6"}, "Misfit=18.7 "}}}},
-      {"NS60E 30/# N", striaeUnread,
-       {{"1E-45", {{"90.0", "60.0", "8.2", "13.9"}, "Misfit=25.7 "}},
-        {"1E", {{"90.0", "60.0", "8.7", "14.7"}, "Misfit=25.1 "}},
-        {".", {{"90.0", "60.0", "8.2", "13.9"}, "Misfit=25.7 "}},
-        {"+.", {{"90.0", "60.0", "8.2", "13.9"}, "Misfit=25.7 "}}}},
-      // The rake takes one or two characters: R1E4000N is R1E.
-      {"NS60E R#N N", striaeUnread,
-       {{"1E4000", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
-        {"1E39", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
-        {"1E-45", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
-        {"1E", {{"90.0", "60.0", "0.5", "0.9"}, ""}},
-        {".", downDip},
-        {"+.", downDip}}},
-      {"NS60E P#N N", striaeUnread, {{"1E-45", downDip}, {".", downDip}, {"+.", downDip}}},
-      {"NS60E AN#E N", striaeUnread, {{"1E-45", downDip}, {".", downDip}, {"+.", downDip}}},
-      {"H AN#E N", {{"0.0", "0.0", "?", "?"}, "! Error in striae "},
-       {{"1E-45", {{"0.0", "0.0", "0.0", "0.0"}, ""}},
-        {".", {{"0.0", "0.0", "0.0", "0.0"}, ""}},
-        {"+.", {{"0.0", "0.0", "0.0", "0.0"}, ""}}}},
-  };
-  for (const auto& notation : notations) {
+  for (const testing::NumberNotation& notation : testing::NumberNotations()) {
     SCOPED_TRACE(notation.line);
-    std::string input, expected;
-    for (const std::string& number : numbers) {
-      std::string line = notation.line;
-      line.replace(line.find('#'), 1, number);
-      Outcome outcome = notation.unread;
-      for (const auto& [readable, itsOutcome] : notation.read)
-        if (readable == number) outcome = itsOutcome;
-      const std::size_t blank1 = line.find(' '), blank2 = line.find(' ', blank1 + 1);
-      input += line + "\n";
-      expected += Row({line.substr(0, blank1), line.substr(blank1 + 1, blank2 - blank1 - 1), outcome.angles[0],
-                       outcome.angles[1], outcome.angles[2], outcome.angles[3], line.substr(blank2 + 1), outcome.remark});
-    }
-    Open(input);
-    ExpectLoaded(expected, static_cast<int>(numbers.size()));
+    const testing::NotationBook book = testing::BookOf(notation);
+    Open(book.text);
+    ExpectLoaded(book.table, static_cast<int>(testing::OutlandishNumbers().size()));
     ExpectOptionsRoundTrip();
   }
 }
@@ -324,13 +246,13 @@ TEST_F(HostileLoadTest, RefusedFilesLeaveThePreviousLoadOnScreen) {
       {"a folder", folder.filePath("a folder"), "Cannot open the file a folder: Is a directory", false},
       {"a file removed between the choice and the read", WriteFile("gone.txt", "NS60E 30/40 N\n"),
        "Cannot open the file gone.txt: No such file or directory", true},
-      {"32,767 lines", WriteFile("lf.txt", QByteArray::fromStdString(Times(32767, Line1 + "\n"))),
+      {"32,767 lines", WriteFile("lf.txt", QByteArray::fromStdString(Repeat(Line1 + "\n", 32767))),
        "The data file contains too many data.", false},
-      {"32,767 lines, CR only", WriteFile("cr.txt", QByteArray::fromStdString(Times(32767, Line1 + "\r"))),
+      {"32,767 lines, CR only", WriteFile("cr.txt", QByteArray::fromStdString(Repeat(Line1 + "\r", 32767))),
        "The data file contains too many data.", false},
-      {"32,766 lines and a blank one, CR LF", WriteFile("crlf.txt", QByteArray::fromStdString(Times(32766, Line1 + "\r\n") + "\r\n")),
+      {"32,766 lines and a blank one, CR LF", WriteFile("crlf.txt", QByteArray::fromStdString(Repeat(Line1 + "\r\n", 32766) + "\r\n")),
        "The data file contains too many data.", false},
-      {"32,768 lines of LF CR pairs", WriteFile("lfcr.txt", QByteArray::fromStdString(Times(16384, Line1 + "\n\r"))),
+      {"32,768 lines of LF CR pairs", WriteFile("lfcr.txt", QByteArray::fromStdString(Repeat(Line1 + "\n\r", 16384))),
        "The data file contains too many data.", false},
   };
   Open(Line1 + "\n" + Line2 + "\n# remark line\n");
@@ -362,7 +284,7 @@ TEST_F(HostileLoadTest, EndlessFilesEndTheirLoad) {
   const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
   std::thread writer([path = BytesFromPath(pipe)] {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    const std::string lines = Times(1000, Line1 + "\n");
+    const std::string lines = Repeat(Line1 + "\n", 1000);
     while (fd >= 0 && ::write(fd, lines.data(), lines.size()) > 0) {
     }
     if (fd >= 0) ::close(fd);

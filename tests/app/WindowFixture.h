@@ -19,7 +19,7 @@
 
 namespace kelvane {
 
-class WindowFixture : public testing::Test {
+class WindowFixture : public ::testing::Test {
  protected:
   WindowFixture() { FreshWindow(); }
 

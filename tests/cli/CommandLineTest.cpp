@@ -1,14 +1,12 @@
 // The converter's command line: "--" ends the options, an empty argument is a
-// usage error, every message names a file as it was given (bytes that are not
-// UTF-8 included), and "-" reads the standard input from where it stands.
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// usage error, and every message names a file as it was given (bytes that are
+// not UTF-8 included). How "-" reads the standard input is tested on the
+// converter's process.
 
 #include <gtest/gtest.h>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -27,7 +25,7 @@ struct CommandCase {
 };
 
 TEST(CommandLine, ArgumentsAndTheNamesInMessages) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "-dash.txt", Line1 + "\n");
   WriteBytes(folder / "caf\xe9.txt", Line2 + "\n");
   std::filesystem::create_directory(folder / "data");
@@ -51,41 +49,14 @@ TEST(CommandLine, ArgumentsAndTheNamesInMessages) {
   };
   for (const CommandCase& test : cases) {
     SCOPED_TRACE(test.name);
-    const ConverterRun run = RunConverter(test.arguments, {.workingFolder = folder.Path()});
+    const ConverterRun run = RunConverter(test.arguments, {.workingFolder = folder.Path().string()});
     EXPECT_EQ(run.status, test.status);
     EXPECT_EQ(run.out, test.out);
     EXPECT_EQ(test.status == 2 ? run.err.substr(0, run.err.find('\n')) : run.err, test.err);
   }
   // An output named with bytes that are not UTF-8 is written under those bytes.
-  EXPECT_EQ(RunConverter({"-o", "r\xe9sultat.txt", "caf\xe9.txt"}, {.workingFolder = folder.Path()}).status, 0);
+  EXPECT_EQ(RunConverter({"-o", "r\xe9sultat.txt", "caf\xe9.txt"}, {.workingFolder = folder.Path().string()}).status, 0);
   EXPECT_EQ(ReadBytes(folder / "r\xe9sultat.txt"), Row2);
-}
-
-// "-" reads the standard input the converter was given, from where the shell
-// left it: (read -r line; kelvane-convert -) < file converts from line two.
-TEST(CommandLine, StandardInputIsReadFromWhereItStands) {
-  ScratchFolder folder;
-  const std::string lines = Line1 + "\n" + Line2 + "\n";
-  WriteBytes(folder / "in.txt", lines);
-
-  const int file = ::open((folder / "in.txt").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(file, 0);
-  ASSERT_EQ(::lseek(file, static_cast<off_t>(Line1.size() + 1), SEEK_SET), static_cast<off_t>(Line1.size() + 1));
-  const ConverterRun fromFile = RunConverter({"-"}, {.inDescriptor = file});
-  ::close(file);
-  EXPECT_EQ(fromFile.status, 0);
-  EXPECT_EQ(fromFile.out, Row2);
-
-  int pipe[2];
-  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
-  ASSERT_EQ(::write(pipe[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  ::close(pipe[1]);
-  char first[64];
-  ASSERT_EQ(::read(pipe[0], first, Line1.size() + 1), static_cast<ssize_t>(Line1.size() + 1));
-  const ConverterRun fromPipe = RunConverter({"-"}, {.inDescriptor = pipe[0]});
-  ::close(pipe[0]);
-  EXPECT_EQ(fromPipe.status, 0);
-  EXPECT_EQ(fromPipe.out, Row2);
 }
 
 }  // namespace

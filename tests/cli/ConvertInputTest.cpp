@@ -2,12 +2,10 @@
 // step becomes a failure naming what that step was writing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <new>
 
+#include "TemporaryFolder.h"
 #include "cli/ConvertInput.h"
 
 namespace kelvane {
@@ -21,10 +19,8 @@ class FailingOutput : public InputReport {
 };
 
 TEST(ConvertInput, AnErrorThatEscapesAStepNamesWhatItWrote) {
-  char folder[] = "/tmp/kelvane-convert-input-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  const std::string input = std::string(folder) + "/in.txt";
-  std::ofstream(input) << "NS60E R30N N\n";
+  const TemporaryFolder folder;
+  const std::string input = folder.Write("in.txt", "NS60E R30N N\n");
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -44,8 +40,6 @@ TEST(ConvertInput, AnErrorThatEscapesAStepNamesWhatItWrote) {
     const InputResult result = ConvertInput(*call, input, TargetsOf(*call), report);
     EXPECT_EQ(result.failure, c.failure);
   }
-  std::remove(input.c_str());
-  ::rmdir(folder);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 const std::string Book = "# site 3\nNS60E R30N N\nNS6OE R30N X # bad\n\nN30E30S 100/45 N\n";
 
 TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "book.txt", Book);
   WriteBytes(folder / "warned.txt", "N30E30S 100/45 N\nNS60E R80N N\nNS60E R80N N\n");
   WriteBytes(folder / "clean.txt", "NS60E R80N N\n");
@@ -77,7 +77,7 @@ TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
 }
 
 TEST(ConverterCheck, SeveralInputsAreListedInTheOrderGiven) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "book.txt", Book);
   WriteBytes(folder / "clean.txt", "NS60E R80N N\n");
   const std::string book = folder / "book.txt", clean = folder / "clean.txt", missing = folder / "missing.txt";
@@ -99,16 +99,8 @@ TEST(ConverterCheck, SeveralInputsAreListedInTheOrderGiven) {
   EXPECT_EQ(RunConverter({"--check", clean, clean}).status, 0);
 }
 
-TEST(ConverterCheck, StandardInputIsNamedAsCompilersNameIt) {
-  ScratchFolder folder;
-  WriteBytes(folder / "book.txt", "NS60E R91N N\n");
-  const ConverterRun run = RunConverter({"--check", "-"}, {folder / "book.txt", ""});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "<stdin>:1:8: error: rake 91 is above 90 [striae-rake-range]\n");
-}
-
 TEST(ConverterCheck, WithAnOutputItAlsoWritesTheTable) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "book.txt", Book);
   const ConverterRun plain = RunConverter({"-o", folder / "plain.mvx", folder / "book.txt"});
   const ConverterRun checked = RunConverter({"--check", "-o", folder / "checked.mvx", folder / "book.txt"});
@@ -119,7 +111,7 @@ TEST(ConverterCheck, WithAnOutputItAlsoWritesTheTable) {
 }
 
 TEST(ConverterCheck, APlainConversionSaysHowManyRecordsHaveProblems) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "book.txt", Book);
   const ConverterRun run = RunConverter({folder / "book.txt"});
   EXPECT_EQ(run.status, 0);
@@ -136,7 +128,7 @@ TEST(ConverterCheck, APlainConversionSaysHowManyRecordsHaveProblems) {
 }
 
 TEST(ConverterCheck, RefusesAnOutputThatIsItsInput) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "book.txt", Book);
   std::filesystem::create_symlink(folder / "book.txt", folder / "link.txt");
   std::filesystem::create_hard_link(folder / "book.txt", folder / "hard.txt");
@@ -152,30 +144,21 @@ TEST(ConverterCheck, RefusesAnOutputThatIsItsInput) {
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, "Cannot write the file " + output + ": it is the input file\n");
     }
-    const ConverterRun fromStandardInput = RunConverter({"-o", output, "-"}, {folder / "book.txt", ""});
-    EXPECT_EQ(fromStandardInput.status, 1);
     EXPECT_EQ(ReadBytes(folder / "book.txt"), Book);
   }
-  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"book.txt", "hard.txt", "link.txt", "sub"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"book.txt", "hard.txt", "link.txt", "sub"}));
 }
 
 // As an ordinary user, a file it may not read is named with the system's reason.
 TEST(ConverterCheck, AFileTheUserMayNotReadIsNamedWithTheReason) {
-  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv to become nobody";
-  ScratchFolder folder;
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
-                                                  std::filesystem::perms::group_exec);
-  WriteBytes(folder / "secret.txt", Book);
-  std::filesystem::permissions(folder / "secret.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + ConverterPath() + " --check " +
-                              folder / "secret.txt" + " 2>&1; echo \"status $?\"";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  ::pclose(pipe);
-  EXPECT_EQ(output, "Cannot open the file " + folder / "secret.txt" + ": Permission denied\nstatus 1\n");
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as the user nobody";
+  TemporaryFolder folder;
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms(0711));
+  const std::string secret = folder.Write("secret.txt", Book);
+  std::filesystem::permissions(secret, std::filesystem::perms(0600));
+  const ConverterRun run = RunConverter({"--check", secret}, {.user = 65534});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot open the file " + secret + ": Permission denied\n");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -29,7 +30,7 @@ TEST(ExportCommand, FormatWritesEachExchangeFormatToStandardOutput) {
 }
 
 TEST(ExportCommand, OutputExtensionChoosesTheFormatInAnyCase) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const struct {
     std::string name;
     std::string golden;  // empty: the workbook, checked by its zip signature
@@ -62,7 +63,7 @@ TEST(ExportCommand, OutputExtensionChoosesTheFormatInAnyCase) {
 }
 
 TEST(ExportCommand, FailedExportKeepsTheOldFileAndNamesIt) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "old.sdr", "old\n");
   std::filesystem::create_directory(folder / "a folder.csv");
   const ConverterRun run = RunConverter({"-o", folder / "a folder.csv", Input});
@@ -71,7 +72,7 @@ TEST(ExportCommand, FailedExportKeepsTheOldFileAndNamesIt) {
   const ConverterRun missing = RunConverter({"-o", folder / "old.sdr", DataPath("exports/no such file.txt")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(ReadBytes(folder / "old.sdr"), "old\n");
-  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a folder.csv", "old.sdr"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a folder.csv", "old.sdr"}));
 }
 
 }  // namespace

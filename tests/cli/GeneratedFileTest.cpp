@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 #include "MixedInput.h"
 #include "document/FaultDocument.h"
 
@@ -26,7 +27,7 @@ std::uint64_t Fnv1a(const std::string& bytes) {
 }
 
 TEST(GeneratedFile, OutputKeepsItsBytesUnderEachOptionCombination) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const std::string input = folder / "mixed.txt";
   WriteBytes(input, MakeMixedInput(MaximumLines));
   const struct {

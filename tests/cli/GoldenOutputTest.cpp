@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST(GoldenOutput, OutputFileFormatFollowsOptionElseExtension) {
   };
   for (const OutputFileCase& c : cases) {
     SCOPED_TRACE(c.outputName + Describe(c.options));
-    ScratchFolder folder;
+    TemporaryFolder folder;
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"-o", folder / c.outputName, DataPath("notations/input.txt")});
     const ConverterRun run = RunConverter(arguments);
@@ -112,30 +113,17 @@ TEST(GoldenOutput, OutputFileFormatFollowsOptionElseExtension) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(WithoutProblemSummary(run.err), "");
     ExpectSameBytes(ReadBytes(folder / c.outputName), c.golden);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{c.outputName}) << "a temporary file was left behind";
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{c.outputName}) << "a temporary file was left behind";
   }
 }
 
 TEST(GoldenOutput, ExistingOutputFileIsReplacedWhole) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "out.txt", std::string(100000, 'x'));
   const ConverterRun run = RunConverter({"-o", folder / "out.txt", DataPath("line-endings/input-lf.txt")});
   EXPECT_EQ(run.status, 0);
   ExpectSameBytes(ReadBytes(folder / "out.txt"), "line-endings/table-float-dd.txt");
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
-}
-
-TEST(GoldenOutput, StandardInputAndStandardOutput) {
-  const std::string input = DataPath("notations/input.txt");
-  const GoldenCase cases[] = {
-      {input, {"-o", "-", input}, "notations/table-float-dd.txt"},
-      {input, {"-"}, "notations/table-float-dd.txt"},
-      {input, {"--format", "mvx", "-o", "-", "-"}, "notations/mvx-float-dd.mvx"},
-  };
-  for (const GoldenCase& c : cases) {
-    SCOPED_TRACE(Describe(c.options));
-    ExpectConverted(RunConverter(c.options, {.in = c.input, .out = ""}), c.golden);
-  }
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.txt"});
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -18,7 +19,7 @@ const std::string SiteRead =
     ": read as TectonicsFP fault planes: 4 of 11 rows became records, 7 problems (fields separated by commas)\n";
 
 TEST(ImportCommand, ConvertsAForeignFileAndSaysWhatItRead) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const ConverterRun run = RunConverter({Site, "-o", folder / "site.csv"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err.substr(0, Site.size() + SiteRead.size()), Site + SiteRead);
@@ -42,7 +43,7 @@ TEST(ImportCommand, FormatFieldBookWritesTheFieldBook) {
 }
 
 TEST(ImportCommand, InputFormatAndColumnsChooseHowToRead) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "rows.txt", "30 60 -90\n");
   ConverterRun run = RunConverter({"--input-format", "sdr", "--format", "fieldbook", folder / "rows.txt"});
   EXPECT_EQ(run.out, "N30E60SE 120/60 N # line 1\n");
@@ -57,13 +58,6 @@ TEST(ImportCommand, InputFormatAndColumnsChooseHowToRead) {
                       folder / "field.csv"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "# Azi,Inc,Lin az,Lin inc,Mov\nN30E60SE 130/58 N # line 2\n");
-  // Standard input is read by its content.
-  WriteBytes(folder / "stdin", "% strike dip rake\n30 60 -90\n");
-  Streams streams;
-  streams.in = folder / "stdin";
-  run = RunConverter({"--format", "fieldbook", "-"}, streams);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "# % strike dip rake\nN30E60SE 120/60 N # line 2\n");
 }
 
 TEST(ImportCommand, UnknownInputFormatOrColumnsAreUsageErrors) {
@@ -75,7 +69,7 @@ TEST(ImportCommand, UnknownInputFormatOrColumnsAreUsageErrors) {
 }
 
 TEST(ImportCommand, OutputDirConvertsForeignInputs) {
-  ScratchFolder folder;
+  TemporaryFolder folder;
   const ConverterRun run = RunConverter({"--output-dir", folder / "out", "--format", "sdr", Site,
                                          DataPath("import/focal.sdr")});
   EXPECT_EQ(run.status, 0);

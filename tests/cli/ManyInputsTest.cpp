@@ -1,16 +1,17 @@
 // kelvane-convert --output-dir DIR INPUT...: every input converted into DIR
 // in parallel, each failure reported by name without stopping the others,
 // clashing names refused before anything is written, the same bytes for any
-// number of jobs, and the progress shown on a terminal.
+// number of jobs. The progress on a terminal is tested on the converter's
+// process.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -36,7 +37,7 @@ class ManyInputs : public ::testing::Test {
   std::string In(const std::string& name) const { return folder_ / name; }
   std::string Out(const std::string& name) const { return folder_ / ("out/" + name); }
 
-  ScratchFolder folder_;
+  TemporaryFolder folder_;
 };
 
 TEST_F(ManyInputs, OneFailureDoesNotStopTheOthersAndEachIsReportedInOrder) {
@@ -138,46 +139,15 @@ TEST_F(ManyInputs, ADanglingLinkAsTheFolderIsNamedAsOne) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing-folder"));
 }
 
-// -j is capped, and where the system gives fewer threads than asked (here
-// under an address-space limit) the inputs wait for those it gave.
-TEST_F(ManyInputs, JobsAreCappedAndWaitForTheThreadsTheSystemGives) {
+// -j is capped; where the system gives fewer threads than asked, the inputs
+// wait for those it gave (tested on the converter's process, under a limit).
+TEST_F(ManyInputs, JobsAreCapped) {
   const ConverterRun capped =
       RunConverter({"-j", "3000", "--output-dir", folder_ / "capped", In("site1.txt"), In("site2.txt")});
   EXPECT_EQ(capped.status, 0);
   EXPECT_EQ(capped.err.substr(0, capped.err.find('\n')),
             "kelvane-convert: -j 3000 is more than 64 inputs at a time; converting 64 at a time");
   EXPECT_TRUE(std::filesystem::exists(folder_ / "capped/site2.txt"));
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so it cannot run under a limit";
-#endif
-  std::vector<std::string> inputs;
-  for (int i = 0; i < 70; ++i) {
-    inputs.push_back(In("book" + std::to_string(i) + ".txt"));
-    WriteBytes(inputs.back(), "NS60E R30N N\n");
-  }
-  // 8 MiB a thread's stack: 64 of them do not fit in 150 MiB.
-  const Streams limited{
-      .launcher = {"prlimit", "--as=" + std::to_string(150 << 20), "--stack=" + std::to_string(8 << 20), "--"}};
-  const ConverterRun run = RunConverter(Arguments({"-j", "64", "--output-dir", folder_ / "limited"}, inputs), limited);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err.rfind("kelvane-convert: only ", 0), 0u) << run.err.substr(0, 200);
-  for (int i = 0; i < 70; ++i)
-    EXPECT_TRUE(std::filesystem::exists(folder_ / ("limited/book" + std::to_string(i) + ".txt"))) << i;
-}
-
-TEST_F(ManyInputs, ATerminalShowsAProgressBar) {
-  // script(1) gives the converter a terminal; its standard error is the terminal's output.
-  const std::string command = "script -qec \"'" + std::string(KELVANE_CONVERT_PATH) + "' --format csv --output-dir '" +
-                              (folder_ / "out") + "' '" + In("site1.txt") + "' '" + In("missing.txt") + "'\" /dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string screen;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) screen.append(buffer, n);
-  EXPECT_NE(::pclose(pipe), 0);  // one input failed
-  EXPECT_NE(screen.find("[..............................] 0/2 files, 0 records"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\x1b[KCannot open the file " + In("missing.txt")), std::string::npos) << screen;
-  EXPECT_NE(screen.find("[##############################] 2/2 files, 13 records"), std::string::npos) << screen;
 }
 
 TEST_F(ManyInputs, AnOrdinaryUserIsRefusedWhatPermissionsRefuse) {
@@ -188,10 +158,8 @@ TEST_F(ManyInputs, AnOrdinaryUserIsRefusedWhatPermissionsRefuse) {
   std::filesystem::permissions(In("blocked.txt"), std::filesystem::perms(0600));  // root's alone
   for (const char* name : {"site1.txt", "site2.txt"})
     std::filesystem::permissions(In(name), std::filesystem::perms(0644));
-  Streams asNobody;
-  asNobody.launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   const ConverterRun run = RunConverter(
-      {"--format", "csv", "--output-dir", folder_ / "readonly", In("site1.txt"), In("blocked.txt")}, asNobody);
+      {"--format", "csv", "--output-dir", folder_ / "readonly", In("site1.txt"), In("blocked.txt")}, {.user = 65534});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Cannot write the file " + (folder_ / "readonly/site1.csv") + ": Permission denied\n" +
                          "Cannot open the file " + In("blocked.txt") + ": Permission denied\n");

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 
 namespace kelvane::testing {
 namespace {
@@ -40,7 +41,7 @@ TEST(OutputClash, OutputsThatAreOneFileAreAUsageError) {
        {"--format", "csv", "--output-dir", "out", "in.txt", "b.txt"},
        "in.txt and b.txt would both be written to one file: out/in.csv and out/b.csv are links of it"},
   };
-  ScratchFolder folder;
+  TemporaryFolder folder;
   WriteBytes(folder / "in.txt", Line);
   WriteBytes(folder / "b.txt", Line);
   WriteBytes(folder / "target.txt", "kept\n");
@@ -53,25 +54,25 @@ TEST(OutputClash, OutputsThatAreOneFileAreAUsageError) {
   std::filesystem::create_symlink("made.svg", folder / "dangling.txt");
   std::filesystem::create_symlink("in.csv", folder / "out/b.csv");
   WriteBytes(folder / "out/in.csv", "kept\n");
-  const std::vector<std::string> before = folder.Entries();
+  const std::vector<std::string> before = folder.Names();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ConverterRun run = RunConverter(c.arguments, {.workingFolder = folder.Path()});
+    const ConverterRun run = RunConverter(c.arguments, {.workingFolder = folder.Path().string()});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "kelvane-convert: " + c.problem);
-    EXPECT_EQ(folder.Entries(), before);
+    EXPECT_EQ(folder.Names(), before);
     for (const char* kept : {"target.txt", "hard1.txt", "out/in.txt", "out/in.csv"})
       EXPECT_EQ(ReadBytes(folder / kept), "kept\n");
   }
   // A device passes every output on, as the shell's redirections do.
   const ConverterRun discarded = RunConverter({"-o", "/dev/null", "--stress", "/dev/null", "in.txt"},
-                                              {.workingFolder = folder.Path()});
+                                              {.workingFolder = folder.Path().string()});
   EXPECT_EQ(discarded.status, 1);  // not a usage error: too few faults to invert
   EXPECT_EQ(discarded.err.rfind("Cannot invert the stress: ", 0), 0u) << discarded.err;
   // Two outputs that are two files are written both.
   const ConverterRun both = RunConverter({"-o", "table.txt", "--stress", "report.txt", "in.txt"},
-                                         {.workingFolder = folder.Path()});
+                                         {.workingFolder = folder.Path().string()});
   EXPECT_EQ(both.status, 1);  // one fault is too few to invert, and the report says so
   EXPECT_EQ(ReadBytes(folder / "table.txt"), RunConverter({folder / "in.txt"}).out);
   EXPECT_FALSE(ReadBytes(folder / "report.txt").empty());

@@ -88,12 +88,12 @@ TEST_F(FaultDocumentLoad, OptionsApplyToTheLoad) {
 TEST_F(FaultDocumentLoad, CannotOpenChangesNothing) {
   LoadFirstFile();
   const DocumentState before = StateOf(document_);
-  std::filesystem::create_directory(folder_.PathOf("a folder"));
+  std::filesystem::create_directory(folder_ / "a folder");
   const std::pair<std::string, std::string> cases[] = {{"missing.txt", "No such file or directory"},
                                                       {"a folder", "Is a directory"}};
   for (const auto& [name, reason] : cases) {
     SCOPED_TRACE(name);
-    const LoadOutcome outcome = Load(folder_.PathOf(name));
+    const LoadOutcome outcome = Load(folder_ / name);
     EXPECT_EQ(outcome.kind, LoadOutcome::Kind::CannotOpen);
     EXPECT_EQ(outcome.message, "Cannot open the file " + name + ": " + reason);
     EXPECT_EQ(progress_, (std::vector<int>{1, 0}));

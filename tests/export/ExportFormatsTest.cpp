@@ -132,7 +132,7 @@ TEST_F(ExportOfFixture, EachFormatWritesItsGoldenBytes) {
     if (format.Key() == "xlsx") continue;  // a zip with its creation time: its parts are read below
     SCOPED_TRACE(std::string(format.name));
     EXPECT_EQ(Bytes(format.Key()),
-              TemporaryFolder::Read(std::string(EXPORT_DATA) + "/expected." + std::string(format.Key())));
+              ReadBytes(std::string(EXPORT_DATA) + "/expected." + std::string(format.Key())));
   }
 }
 
@@ -505,7 +505,7 @@ TEST(ExportFormats, RakesAreContinuousAsTheDipGoesToZero) {
 // problems that --check lists for it, and only by them.
 TEST(ExportFormats, TheCsvNamesWhyARecordIsLeftOutAsTheProblemListDoes) {
   const std::string books[] = {
-      TemporaryFolder::Read(Fixture),
+      ReadBytes(Fixture),
       "NS0E 0/0 N\nNS0E 90/0 D\nNS0E 30/0 S\nN30E0SE 30/0 R\nNS180E 0/0 N\nH AN30E D\nNS60E 0/0 R\n",
       MakeMixedInput(MaximumLines)};
   for (const std::string& book : books) {

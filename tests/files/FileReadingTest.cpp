@@ -53,7 +53,7 @@ TEST(ReadTextFile, StopsOnceTheLineLimitIsCertainlyPassed) {
 
 TEST(ReadTextFile, FolderOrMissingFileCannotBeOpenedAndSaysWhy) {
   TemporaryFolder folder;
-  const std::pair<std::string, int> cases[] = {{folder.PathOf(""), EISDIR}, {folder.PathOf("missing.txt"), ENOENT}};
+  const std::pair<std::string, int> cases[] = {{folder.Path().string() + "/", EISDIR}, {folder / "missing.txt", ENOENT}};
   for (const auto& [path, error] : cases) {
     const InputText read = ReadTextFile(path, 10);
     EXPECT_EQ(read.outcome, Outcome::CannotOpen) << path;

@@ -34,7 +34,7 @@ std::string Made(const std::string& path, uid_t owner, mode_t mode, bool folder)
   if (folder) {
     EXPECT_EQ(::mkdir(path.c_str(), mode), 0) << path;
   } else {
-    TemporaryFolder::WriteAt(path, VictimBytes);
+    WriteBytes(path, VictimBytes);
   }
   EXPECT_EQ(GiveTo(path.c_str(), owner), 0);
   EXPECT_EQ(::chmod(path.c_str(), mode), 0);
@@ -55,7 +55,7 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
   const auto expectCopy = [](const std::string& folder) {
     EXPECT_EQ(ModeOf(folder), S_IFDIR | 0700u) << folder;
     EXPECT_EQ(ModeOf(folder + "/copy.txt"), S_IFREG | 0600u);
-    EXPECT_EQ(TemporaryFolder::Read(folder + "/copy.txt"), Copy);
+    EXPECT_EQ(ReadBytes(folder + "/copy.txt"), Copy);
   };
   const WriteCase cases[] = {
       {"a missing folder and its missing parent",
@@ -77,7 +77,7 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
        0, false,
        [&](const std::string& base) {
          expectCopy(base + "/recovery");
-         EXPECT_EQ(TemporaryFolder::Read(base + "/victim.txt"), VictimBytes);
+         EXPECT_EQ(ReadBytes(base + "/victim.txt"), VictimBytes);
        }},
       {"a link as the folder is not followed",
        [](const std::string& base, uid_t saver) {
@@ -98,13 +98,13 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
        }},
   };
   TemporaryFolder scratch;
-  ASSERT_EQ(::chmod(scratch.PathOf("").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(scratch.Path().c_str(), 0777), 0);
   int number = 0;
   for (const uid_t saver : {User, Root}) {
     for (const WriteCase& test : cases) {
       SCOPED_TRACE(std::string(test.name) + (saver == Root ? ", root" : ", ordinary user"));
       if ((saver == Root || test.needsRoot) && !AsRoot()) continue;  // NeedsRoot
-      const std::string base = Made(scratch.PathOf(std::to_string(++number)), saver, 0755, true);
+      const std::string base = Made(scratch / std::to_string(++number), saver, 0755, true);
       const std::string folder = test.prepare(base, saver);
       const ChildRun run = RunAs(saver, [&] {
         ::umask(0);  // the modes are the copy's own, whatever the umask
@@ -120,10 +120,10 @@ TEST(PrivateFile, WrittenForTheUserAloneAndNoLinkFollowed) {
 
 TEST(PrivateFile, ReadOnlyFromTheUsersOwnFile) {
   TemporaryFolder scratch;
-  ASSERT_EQ(::chmod(scratch.PathOf("").c_str(), 0777), 0);
-  const std::string base = Made(scratch.PathOf("base"), User, 0755, true);
+  ASSERT_EQ(::chmod(scratch.Path().c_str(), 0777), 0);
+  const std::string base = Made(scratch / "base", User, 0755, true);
   const std::string own = Made(base + "/own", User, 0700, true);
-  TemporaryFolder::WriteAt(own + "/copy.txt", Copy);
+  WriteBytes(own + "/copy.txt", Copy);
   ASSERT_EQ(GiveTo((own + "/copy.txt").c_str(), User), 0);
   const std::string planted = Made(base + "/planted", User, 0700, true);
   Made(base + "/victim.txt", User, 0644, false);

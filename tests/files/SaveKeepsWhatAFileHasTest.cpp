@@ -11,7 +11,6 @@
 #include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,9 +20,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "SaveTestSupport.h"
+#include "SmallDisk.h"
 #include "TemporaryFolder.h"
 #include "files/AtomicFile.h"
 #include "files/SavePoints.h"
@@ -39,7 +40,7 @@ const std::string NewBytes = "new\r\n";
 
 // Makes a regular file with `bytes`, owned by `owner` (user and group) with `mode`.
 std::string MakeFile(const std::string& path, uid_t owner, mode_t mode, const std::string& bytes = OldBytes) {
-  TemporaryFolder::WriteAt(path, bytes);
+  WriteBytes(path, bytes);
   EXPECT_EQ(GiveTo(path.c_str(), owner), 0) << std::strerror(errno);
   EXPECT_EQ(::chmod(path.c_str(), mode), 0) << std::strerror(errno);
   return path;
@@ -84,12 +85,12 @@ class SaveKeepsWhatAFileHas : public ::testing::Test {
  protected:
   void SetUp() override {
     // Ordinary users may create files here, as in their own folders.
-    ASSERT_EQ(::chmod(folder_.PathOf("").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
   }
 
   void Run(const SaveCase& test) {
     SCOPED_TRACE(test.name);
-    const Folder folder{folder_.PathOf("") + test.name};
+    const Folder folder{folder_ / test.name};
     ASSERT_EQ(::mkdir(folder.path.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(folder.path.c_str(), 0777), 0);
     const std::string target = test.prepare(folder);
@@ -239,7 +240,7 @@ TEST(SaveToADescriptor, WritesThroughItAsTheShellSetItUp) {
     SCOPED_TRACE(prefix);
     const std::string appended = folder.Write("appended.txt", "earlier line\n");
     const int appending = ::open(appended.c_str(), O_WRONLY | O_APPEND);
-    const int truncating = ::open(folder.PathOf("truncated.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int truncating = ::open((folder / "truncated.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(appending, 0);
     ASSERT_GE(truncating, 0);
     ASSERT_EQ(::write(truncating, "header\n", 7), 7);
@@ -248,20 +249,13 @@ TEST(SaveToADescriptor, WritesThroughItAsTheShellSetItUp) {
     EXPECT_TRUE(WriteFileAtomically(prefix + std::to_string(truncating), NewBytes, error)) << error;
     ::close(appending);
     ::close(truncating);
-    EXPECT_EQ(TemporaryFolder::Read(appended), "earlier line\n" + NewBytes);
-    EXPECT_EQ(TemporaryFolder::Read(folder.PathOf("truncated.txt")), "header\n" + NewBytes);
+    EXPECT_EQ(ReadBytes(appended), "earlier line\n" + NewBytes);
+    EXPECT_EQ(ReadBytes(folder / "truncated.txt"), "header\n" + NewBytes);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"appended.txt", "truncated.txt"}));
   }
   std::string error;
   EXPECT_FALSE(WriteFileAtomically("/dev/fd/987654", NewBytes, error));
   EXPECT_EQ(error, "Bad file descriptor");
-}
-
-// Mounts stay in a mount namespace of this test process's own.
-bool EnterPrivateMountNamespace(std::string& why) {
-  if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
-  why = std::string("no mount namespace of our own (needs root): ") + std::strerror(errno);
-  return false;
 }
 
 // A file bind-mounted onto another, as a container gets its files: a rename
@@ -276,8 +270,8 @@ TEST(SaveInPlace, BindMountedFileIsWrittenInPlace) {
     GTEST_SKIP() << "cannot bind-mount a file: " << std::strerror(errno);
   std::string error;
   EXPECT_TRUE(WriteFileAtomically(mounted, NewBytes, error)) << error;
-  EXPECT_EQ(TemporaryFolder::Read(mounted), NewBytes);
-  EXPECT_EQ(TemporaryFolder::Read(source), NewBytes);
+  EXPECT_EQ(ReadBytes(mounted), NewBytes);
+  EXPECT_EQ(ReadBytes(source), NewBytes);
   EXPECT_EQ(::umount(mounted.c_str()), 0) << "no longer a mount point: " << std::strerror(errno);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"mounted.txt", "source.txt"}));
 }
@@ -288,10 +282,9 @@ TEST(SaveInPlace, FullDiskLeavesTheOldContentsWhole) {
   std::string why;
   if (!EnterPrivateMountNamespace(why)) GTEST_SKIP() << why;
   TemporaryFolder folder;
-  const std::string disk = folder.PathOf("disk");
-  ::mkdir(disk.c_str(), 0755);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  const std::string disk = folder / "disk";
+  const SmallDisk mounted(disk);
+  if (!mounted.Unavailable().empty()) GTEST_SKIP() << mounted.Unavailable();
   const std::string target = MakeFile(disk + "/result.txt", Root, 0644, std::string(24 * 1024, 'o'));
   ASSERT_EQ(::link(target.c_str(), (disk + "/second name.txt").c_str()), 0);
   const FolderState before = StateOf(disk);
@@ -301,19 +294,18 @@ TEST(SaveInPlace, FullDiskLeavesTheOldContentsWhole) {
   EXPECT_TRUE(StateOf(disk) == before) << "the disk's folder changed";
   // With room for the old contents' copy the same file is saved.
   EXPECT_TRUE(WriteFileAtomically(target, NewBytes, error)) << error;
-  EXPECT_TRUE(TemporaryFolder::Read(disk + "/second name.txt") == NewBytes);
-  ::umount2(disk.c_str(), MNT_DETACH);
+  EXPECT_TRUE(ReadBytes(disk + "/second name.txt") == NewBytes);
 }
 
-// A small disk in this process's own mount namespace, open to every user;
-// false with the reason where mounting is not allowed.
-bool MountSmallDisk(const std::string& folder, const char* size, std::string& why) {
-  if (!EnterPrivateMountNamespace(why)) return false;
-  ::chmod(FolderOf(folder).c_str(), 0777);
-  ::mkdir(folder.c_str(), 0755);
-  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("mode=0777,size=") + size).c_str()) == 0) return true;
-  why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-  return false;
+// A 4 MiB disk in this process's own mount namespace, open to every user;
+// null with the reason where mounting is not allowed.
+std::unique_ptr<SmallDisk> MountSmallDisk(const TemporaryFolder& folder, std::string& why) {
+  if (!EnterPrivateMountNamespace(why)) return nullptr;
+  ::chmod(folder.Path().c_str(), 0777);
+  auto disk = std::make_unique<SmallDisk>(folder / "disk", "mode=0777,size=4m");
+  if (disk->Unavailable().empty()) return disk;
+  why = disk->Unavailable();
+  return nullptr;
 }
 
 std::uint64_t FreeBytes(const std::string& folder) {
@@ -327,16 +319,16 @@ std::uint64_t FreeBytes(const std::string& folder) {
 // 64 MiB sparse file on a 4 MiB disk is saved in place.
 TEST(SaveInPlace, SparseFileReservesOnlyWhatTheCopyNeeds) {
   TemporaryFolder folder;
-  const std::string disk = folder.PathOf("disk");
+  const std::string disk = folder / "disk";
   std::string why;
-  if (!MountSmallDisk(disk, "4m", why)) GTEST_SKIP() << why;
+  const auto mounted = MountSmallDisk(folder, why);
+  if (!mounted) GTEST_SKIP() << why;
   const std::string target = MakeFile(disk + "/sparse.txt", User, 0644, std::string(256 * 1024, 'o'));
   ASSERT_EQ(::truncate(target.c_str(), 64 << 20), 0);
   ASSERT_EQ(::link(target.c_str(), (disk + "/second name.txt").c_str()), 0);
   const SaveResult saved = SaveAs(User, target, std::string(1 << 20, 'n'));
   EXPECT_TRUE(saved.written) << saved.reason;
-  EXPECT_TRUE(TemporaryFolder::Read(disk + "/second name.txt") == std::string(1 << 20, 'n'));
-  ::umount2(disk.c_str(), MNT_DETACH);
+  EXPECT_TRUE(ReadBytes(disk + "/second name.txt") == std::string(1 << 20, 'n'));
 }
 
 // A save that fails once the space is reserved gives it back: the sparse
@@ -349,9 +341,10 @@ void FailTheCopy(SavePoint point) {
 
 TEST(SaveInPlace, FailedSaveGivesBackWhatItReserved) {
   TemporaryFolder folder;
-  const std::string disk = folder.PathOf("disk");
+  const std::string disk = folder / "disk";
   std::string why;
-  if (!MountSmallDisk(disk, "4m", why)) GTEST_SKIP() << why;
+  const auto mounted = MountSmallDisk(folder, why);
+  if (!mounted) GTEST_SKIP() << why;
   const std::string target = MakeFile(disk + "/sparse.txt", User, 0644, std::string(256 * 1024, 'o'));
   ASSERT_EQ(::truncate(target.c_str(), 16 << 20), 0);
   ASSERT_EQ(::link(target.c_str(), (disk + "/second name.txt").c_str()), 0);
@@ -366,7 +359,6 @@ TEST(SaveInPlace, FailedSaveGivesBackWhatItReserved) {
   EXPECT_EQ(run.result, "File too large");
   EXPECT_TRUE(StateOfEntry(target) == before) << "the file changed";
   EXPECT_EQ(FreeBytes(disk), free);
-  ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ struct Target {
 // Makes the target's folder (open to the ordinary user) and its old file,
 // owned by the user.
 Target Prepare(const TemporaryFolder& scratch, const std::string& name, Route route) {
-  EXPECT_EQ(::chmod(scratch.PathOf("").c_str(), 0777), 0);
-  const std::string folder = scratch.PathOf(name);
+  EXPECT_EQ(::chmod(scratch.Path().c_str(), 0777), 0);
+  const std::string folder = scratch / name;
   EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
   EXPECT_EQ(::chmod(folder.c_str(), route == Route::Private ? 0700 : 0777), 0);
   if (route == Route::Private) {
@@ -55,7 +55,7 @@ Target Prepare(const TemporaryFolder& scratch, const std::string& name, Route ro
   }
   const std::string path = folder + "/result.txt";
   if (route != Route::New) {
-    TemporaryFolder::WriteAt(path, OldBytes);
+    WriteBytes(path, OldBytes);
     EXPECT_EQ(GiveTo(path.c_str(), User), 0);
     EXPECT_EQ(::chmod(path.c_str(), route == Route::Private ? 0600 : 0644), 0);
   }
@@ -260,7 +260,7 @@ TEST(SaveOnItsWay, FileChangedByAnotherProgramIsLeftAsItWroteIt) {
       return Save(Route::InPlace, target, NewBytes);
     });
     EXPECT_EQ(run.result, "another program changed it during the save; it is left as that program wrote it");
-    EXPECT_TRUE(TemporaryFolder::Read(target.path) == otherBytes) << "the other program's bytes are not as it left them";
+    EXPECT_TRUE(ReadBytes(target.path) == otherBytes) << "the other program's bytes are not as it left them";
   }
 }
 
@@ -290,14 +290,14 @@ TEST(SaveOnItsWay, FailedRestoreSaysWhereTheOldContentsAre) {
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
     const Target target = Prepare(scratch, std::to_string(++number), Route::InPlace);
-    TemporaryFolder::WriteAt(target.path, old);
+    WriteBytes(target.path, old);
     const ChildRun run = RunAs(User, [&] {
       std::signal(SIGXFSZ, SIG_IGN);
       SetSavePointHook(LimitTheFileSize);
       return Save(Route::InPlace, target, test.bytes);
     });
     EXPECT_EQ(run.result, test.reason);
-    const std::string left = TemporaryFolder::Read(target.path);
+    const std::string left = ReadBytes(target.path);
     const std::size_t kept = std::min(old.size(), test.bytes.size());
     ASSERT_GE(left.size(), 65536 + kept);
     EXPECT_TRUE(left.substr(65536, kept) == old.substr(0, kept)) << "the copy is not the old contents";

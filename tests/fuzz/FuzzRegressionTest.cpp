@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ConverterProcess.h"
+#include "TemporaryFolder.h"
 #include "conversion/NumberReading.h"
 #include "NumberInvariants.h"
 #include "PipelineInvariants.h"
@@ -13,7 +13,7 @@
 namespace kelvane {
 namespace {
 
-using testing::ReadBytes;
+
 
 template <typename Check>
 void CheckEveryFileOf(const std::string& harness, Check check) {

@@ -99,7 +99,7 @@ TEST(InputChoice, RefusalsNameTheFileAndTheLimit) {
   ASSERT_TRUE(OpenInput(document, folder.Write("full.fpl", tooLong), "full.fpl", {}, Options{}).outcome.Loaded());
   EXPECT_EQ(document.FaultCount(), MaximumLines);
 
-  opened = OpenInput(document, folder.PathOf("missing.fpl"), "missing.fpl", {}, Options{});
+  opened = OpenInput(document, folder / "missing.fpl", "missing.fpl", {}, Options{});
   EXPECT_EQ(opened.outcome.message, "Cannot open the file missing.fpl: No such file or directory");
   EXPECT_EQ(document.FaultCount(), MaximumLines);  // a refusal changes nothing
 

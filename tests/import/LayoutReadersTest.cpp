@@ -31,8 +31,8 @@ TEST(LayoutReaders, WriteTheFieldBookAndNameEveryRowTheyCannotRead) {
     FaultDocument document;
     const OpenedInput opened = OpenInput(document, Data + "/" + fixture, fixture, {}, Options{});
     ASSERT_TRUE(opened.outcome.Loaded()) << opened.outcome.message;
-    EXPECT_EQ(document.LoadedText(), TemporaryFolder::Read(Data + "/expected/" + fixture + ".txt"));
-    EXPECT_EQ(Listed(opened, document), TemporaryFolder::Read(Data + "/expected/" + fixture + ".problems"));
+    EXPECT_EQ(document.LoadedText(), ReadBytes(Data + "/expected/" + fixture + ".txt"));
+    EXPECT_EQ(Listed(opened, document), ReadBytes(Data + "/expected/" + fixture + ".problems"));
   }
 }
 

@@ -1,5 +1,7 @@
-// kelvane-convert --plot: the stereonet of the loaded file, run as a
-// separate process without a display.
+// kelvane-convert --plot: the stereonet of the loaded file, through the
+// converter's command in-process; a PNG, which the program's own module draws,
+// and the libraries it maps through the program run as a separate process
+// without a display.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ConverterProcess.h"
+#include "ConverterRun.h"
+#include "TemporaryFolder.h"
 #include "SvgClasses.h"
 #include "stereonet/raster/StereonetRaster.h"
 
@@ -15,9 +18,8 @@ namespace kelvane {
 namespace {
 
 using testing::ConverterRun;
-using testing::ReadBytes;
 using testing::RunConverter;
-using testing::ScratchFolder;
+using testing::RunConverterProcess;
 using testing::WithoutProblemSummary;
 
 const std::string Faults = STEREONET_DATA "/faults.txt";
@@ -29,7 +31,7 @@ class PlotCommandTest : public ::testing::Test {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(variable);
   }
 
-  ScratchFolder folder;
+  TemporaryFolder folder;
 };
 
 void ExpectSucceeded(const ConverterRun& run) {
@@ -50,7 +52,7 @@ TEST_F(PlotCommandTest, WritesTheSvgInsteadOfTheTable) {
 
 TEST_F(PlotCommandTest, WritesThePngBesideTheTableThatOutputNames) {
   ExpectSucceeded(RunConverter({"-o", folder / "alone.txt", Faults}));
-  ExpectSucceeded(RunConverter({"--plot", folder / "net.png", "-o", folder / "table.txt", Faults}));
+  ExpectSucceeded(RunConverterProcess({"--plot", folder / "net.png", "-o", folder / "table.txt", Faults}));
   EXPECT_EQ(QImage(QString::fromStdString(folder / "net.png")).size(), ExportedStereonetSize);
   EXPECT_EQ(ReadBytes(folder / "table.txt"), ReadBytes(folder / "alone.txt"));
 }
@@ -72,8 +74,6 @@ TEST_F(PlotCommandTest, FailureExitsWithTheMessageAndLeavesNoFile) {
   } cases[] = {
       {{"--plot", folder / "missing/net.svg", Faults}, 1,
        "Cannot write the file " + folder / "missing/net.svg" + ": No such file or directory\n"},
-      {{"--plot", folder / "missing/net.png", Faults}, 1,
-       "Cannot write the file " + folder / "missing/net.png" + ": No such file or directory\n"},
       {{"--plot", folder / "net.pdf", Faults}, 1,
        "Cannot write the file " + folder / "net.pdf" + ": the stereonet is written as .svg or .png\n"},
       {{"--plot", folder / "net.svg", folder / "absent.txt"}, 1, "Cannot open the file " + folder / "absent.txt" + ": No such file or directory\n"},
@@ -84,8 +84,13 @@ TEST_F(PlotCommandTest, FailureExitsWithTheMessageAndLeavesNoFile) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(folder.Entries().empty());
+    EXPECT_TRUE(folder.Names().empty());
   }
+  // A PNG is drawn by the program's module, so only its process shows this one.
+  const ConverterRun png = RunConverterProcess({"--plot", folder / "missing/net.png", Faults});
+  EXPECT_EQ(png.status, 1);
+  EXPECT_EQ(png.err, "Cannot write the file " + folder / "missing/net.png" + ": No such file or directory\n");
+  EXPECT_TRUE(folder.Names().empty());
   const ConverterRun usage = RunConverter({Faults, "--plot"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err.rfind("kelvane-convert: missing value after --plot\n", 0), 0u);
@@ -115,7 +120,7 @@ TEST_F(PlotCommandTest, MapsQtOnlyToDrawAPng) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1 % c.arguments.size()]);
-    const ConverterRun run = RunConverter(c.arguments, logged);
+    const ConverterRun run = RunConverterProcess(c.arguments, logged);
     EXPECT_EQ(run.status, 0);
     ASSERT_NE(run.err.find("file="), std::string::npos) << "the loader logged nothing";
     if (c.qt)
@@ -138,19 +143,19 @@ TEST_F(PlotCommandTest, LoadsTheDrawingModuleOnlyFromItsPlaceBesideTheProgram) {
   const testing::Streams moved{.program = copy.string(),
                                .environment = {"LD_LIBRARY_PATH=" + module.parent_path().string()}};
 
-  const ConverterRun without = RunConverter({"--plot", folder / "net.png", Faults}, moved);
+  const ConverterRun without = RunConverterProcess({"--plot", folder / "net.png", Faults}, moved);
   EXPECT_EQ(without.status, 1);
   EXPECT_EQ(without.err.rfind("Cannot write the file " + folder / "net.png" + ": the PNG drawing module cannot be loaded: ", 0),
             0u)
       << without.err;
   EXPECT_FALSE(fs::exists(folder / "net.png"));
   // Everything else works without it.
-  ExpectSucceeded(RunConverter({"--plot", folder / "net.svg", "-o", folder / "table.txt", Faults}, moved));
+  ExpectSucceeded(RunConverterProcess({"--plot", folder / "net.svg", "-o", folder / "table.txt", Faults}, moved));
 
   const fs::path placed = copy.parent_path() / fs::relative(module, built.parent_path());
   fs::create_directories(placed.parent_path());
   fs::copy_file(module, placed);
-  ExpectSucceeded(RunConverter({"--plot", folder / "net.png", Faults}, moved));
+  ExpectSucceeded(RunConverterProcess({"--plot", folder / "net.png", Faults}, moved));
   EXPECT_EQ(QImage(QString::fromStdString(folder / "net.png")).size(), ExportedStereonetSize);
 }
 

@@ -1,53 +1,33 @@
 #pragma once
-// A fresh folder for one test's files, removed with everything in it.
+// A fresh folder for one test's files, removed with everything in it, and a
+// file's bytes read or written whole.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace kelvane {
 
+// The whole file; throws when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& path);
+// Makes or replaces the file; throws when it cannot be written.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
 class TemporaryFolder {
  public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-core-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  TemporaryFolder();
+  ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-  std::string Write(const std::string& name, const std::string& bytes) const { return WriteAt(PathOf(name), bytes); }
-
-  static std::string WriteAt(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  // Writes `bytes` to `name` in the folder; the file's path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
 
   // The names in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path path_;

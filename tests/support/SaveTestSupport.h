@@ -1,5 +1,6 @@
 #pragma once
-// What the save tests share: a folder's state entry by entry, and a save run
+// What the tests of saving and of an ordinary user's rights share: a folder's
+// state entry by entry, and work (a save, an export, a converter's run) done
 // in a child process as an ordinary user or as root, which the test can
 // follow point by point.
 
