@@ -384,7 +384,12 @@ void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::s
   const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
   if (!chosen) return;
   std::string error;
-  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) dialogs_.ShowError(TextFromBytes(error));
+  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) {
+    dialogs_.ShowError(TextFromBytes(error));
+    return;
+  }
+  dialogs_.ShowMessage("Wrote the " + QString::fromUtf8(figure.data(), static_cast<qsizetype>(figure.size())) + " to " +
+                       *chosen + ".");
 }
 
 void AnalysisPanel::ExportNetClick() {
@@ -401,7 +406,11 @@ void AnalysisPanel::ExportResultsClick() {
   if (!chosen) return;
   const std::string path = BytesFromPath(*chosen);
   std::string error;
-  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) dialogs_.ShowError(TextFromBytes(error));
+  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) {
+    dialogs_.ShowError(TextFromBytes(error));
+    return;
+  }
+  dialogs_.ShowMessage("Wrote the results to " + *chosen + ".");
 }
 
 }  // namespace kelvane

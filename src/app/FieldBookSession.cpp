@@ -1,25 +1,21 @@
 #include "app/FieldBookSession.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "app/ByteText.h"
-#include "files/AtomicFile.h"
+#include "document/FaultDocument.h"
+#include "files/FileReading.h"
+#include "files/RecoveryFolder.h"
 #include "records/TextLines.h"
 
 namespace kelvane {
 
-namespace {
-// The recovery copy: the field book's path on its first line, then the text (UTF-8).
-constexpr const char* RecoveryFileName = "unsaved-field-book.txt";
-}  // namespace
+FieldBookSession::FieldBookSession(std::string recoveryFolder) : recoveryFolder_(std::move(recoveryFolder)) {}
 
-FieldBookSession::FieldBookSession(QString recoveryFolder) : recoveryFolder_(std::move(recoveryFolder)) {}
+FieldBookSession::~FieldBookSession() = default;
 
-void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsAtNul) {
+void FieldBookSession::Opened(const std::string& path, std::string bytes, bool endsAtNul) {
   open_ = true;
-  path_ = path;
+  path_ = AbsolutePath(path);
+  stamp_ = StampOf(path_);
   form_ = FormOf(bytes);
   openedText_ = QString::fromUtf8(EditorText(bytes, form_));
   openedBytes_ = std::move(bytes);
@@ -35,22 +31,39 @@ void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsA
 void FieldBookSession::StartNew() {
   open_ = true;
   path_.clear();
+  stamp_ = {};
   form_ = FieldBookForm{};
   openedBytes_.clear();
   openedText_.clear();
   readOnlyReason_.clear();
 }
 
-void FieldBookSession::Saved(const QString& path, std::string bytes, const QString& text) {
-  path_ = path;
+void FieldBookSession::Saved(const std::string& path, std::string bytes, const QString& text) {
+  path_ = AbsolutePath(path);
+  stamp_ = StampOf(path_);
   openedBytes_ = std::move(bytes);
   openedText_ = text;
 }
 
-QString FieldBookSession::Name() const { return path_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path_).fileName(); }
+QString FieldBookSession::Name() const {
+  return path_.empty() ? QStringLiteral("Untitled") : TextFromBytes(FileNameOf(path_));
+}
+
+QString FieldBookSession::PathText() const { return path_.empty() ? Name() : TextFromBytes(path_); }
+
+bool FieldBookSession::ChangedOnDisk() {
+  if (path_.empty()) return false;
+  const FileStamp now = StampOf(path_);
+  if (!now.exists || now == stamp_) return false;
+  // Touched, or written again with the same bytes, is no change.
+  const InputText input = ReadTextFile(path_, MaximumLines + 1);
+  if (input.outcome != InputText::Outcome::Read || input.text != openedBytes_) return true;
+  stamp_ = now;
+  return false;
+}
 
 bool FieldBookSession::BytesFor(const QString& text, std::string& bytes, std::string& error) const {
-  if (text == openedText_ && !path_.isEmpty()) {
+  if (text == openedText_ && !path_.empty()) {
     bytes = openedBytes_;
     return true;
   }
@@ -63,28 +76,35 @@ std::string FieldBookSession::LoadBytesFor(const QString& text) const {
   return bytes;
 }
 
-QString FieldBookSession::RecoveryPath() const { return QDir(recoveryFolder_).filePath(RecoveryFileName); }
-
-std::function<void()> FieldBookSession::RecoveryWriter(const QString& text) const {
-  return [folder = recoveryFolder_, target = RecoveryPath(), path = path_, text] {
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
-    const QByteArray copy = path.toUtf8() + '\n' + text.toUtf8();
-    std::string ignored;  // a copy that cannot be kept costs only the copy
-    WriteFileAtomically(BytesFromPath(target), std::string_view(copy.constData(), copy.size()), ignored);
+std::function<void()> FieldBookSession::RecoveryWriter(const QString& text) {
+  if (!slot_ && !recoveryFolder_.empty()) slot_ = RecoverySlot::Create(recoveryFolder_);
+  if (!slot_) return [] {};  // a copy that cannot be kept costs only the copy
+  return [slot = slot_, ticket = slot_->Ticket(), path = path_, file = stamp_, text] {
+    slot->Write(ticket, CopyBytes({path, file, text.toUtf8().toStdString()}));
   };
 }
 
-void FieldBookSession::DropRecoveryCopy() const {
-  if (!recoveryFolder_.isEmpty()) QFile::remove(RecoveryPath());
+void FieldBookSession::DropRecoveryCopy() {
+  if (slot_) slot_->RemoveCopy();
 }
 
-std::optional<RecoveredEdits> FieldBookSession::RecoveryCopy() const {
-  QFile file(RecoveryPath());
-  if (recoveryFolder_.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray copy = file.readAll();
-  const qsizetype end = copy.indexOf('\n');
-  if (end < 0) return std::nullopt;
-  return RecoveredEdits{QString::fromUtf8(copy.left(end)), QString::fromUtf8(copy.mid(end + 1))};
+void FieldBookSession::CloseRecovery() {
+  if (slot_) slot_->Remove();
+  slot_.reset();
+}
+
+std::optional<LeftEdits> FieldBookSession::TakeLeftEdits() {
+  if (recoveryFolder_.empty()) return std::nullopt;
+  // A copy that is no such copy is dropped, and the next one tried (a few, not forever).
+  for (int tried = 0; tried < 16; ++tried) {
+    std::shared_ptr<RecoverySlot> slot = RecoverySlot::TakeOrphan(recoveryFolder_);
+    if (!slot) break;
+    const std::optional<std::string> bytes = slot->Read();
+    std::optional<EditsCopy> edits = bytes ? ReadEditsCopy(*bytes) : std::nullopt;
+    if (edits) return LeftEdits{std::move(slot), std::move(*edits)};
+    slot->Remove();
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelvane

@@ -18,7 +18,6 @@ struct ConversionRequest {
   std::string bytes;  // the text as the field book's file would hold it
   std::string name;   // for status panel 0
   Options options;
-  std::function<void()> alongside;  // run on the worker first (the recovery copy)
 };
 
 // A conversion's result: a document loaded from the text, or refused.

@@ -77,7 +77,18 @@ std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const Fau
       ExportFaults(document, format.writesEveryRecord ? FaultDetail::WithAxesAndProblems : FaultDetail::Basic);
   auto bytes = format.write({faults, baseName}, error);
   if (!bytes) return std::nullopt;
-  return ExportedFile{std::move(*bytes), CountExport(format, faults)};
+  return ExportedFile{std::move(*bytes), CountExport(format, faults), LeftOutLines(format, faults)};
+}
+
+std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFault> faults) {
+  std::string lines;
+  if (format.writesEveryRecord) return lines;
+  for (const ExportedFault& fault : faults) {
+    if (fault.Complete()) continue;
+    lines += "line " + std::to_string(fault.line) + " (record " + std::to_string(fault.record) +
+             "): " + std::string(LeftOutReasonText(fault.reason)) + "\n";
+  }
+  return lines;
 }
 
 std::string LeftOutSummary(const ExportCounts& counts) {

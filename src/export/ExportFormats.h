@@ -60,9 +60,14 @@ ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFau
 struct ExportedFile {
   std::string bytes;
   ExportCounts counts;
+  std::string leftOut;  // LeftOutLines of the export
 };
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
                                            std::string_view baseName, std::string& error);
+
+// Each record the export left out on a line of its own, in file order:
+// "line 12 (record 10): plane not read". Empty when none was left out.
+std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFault> faults);
 
 // "left out 3 of 40 records: 2 plane not read, 1 sense does not fit the
 // striae"; empty when none was left out. The converter's note.

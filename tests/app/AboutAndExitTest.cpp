@@ -19,7 +19,7 @@ TEST_F(AboutAndExitTest, AboutShowsSixLinesModelessAndHidesOnOkOrCloseBox) {
   window->OptionAbout->trigger();
   ASSERT_TRUE(about->isVisible());
   EXPECT_FALSE(about->isModal());
-  EXPECT_EQ(about->windowTitle(), "Form_About");
+  EXPECT_EQ(about->windowTitle(), "About Kelvane");
   const QStringList lines = about->Lines();
   ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], "Kelvane (ver. 2.2)");

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "SourceUnderlines.h"
 #include "app/ByteText.h"
 #include "app/FieldBookEditor.h"
 #include "app/LiveConversion.h"
@@ -26,19 +27,18 @@ namespace {
 class Host {
  public:
   explicit Host(const QString& recoveryFolder)
-      : editor(dialogs, document.Problems(), [] { return Options{}; }, [this](const QString& path) { Load(path); },
-               recoveryFolder) {
+      : editor(dialogs, [] { return Options{}; }, [this](const std::string& path) { Load(path); }, recoveryFolder) {
     QObject::connect(&editor, &FieldBookEditor::Converted, &editor,
                      [this](const std::shared_ptr<ConvertedText>& result) {
                        document = std::move(result->document);
-                       editor.ProblemsChanged();
+                       editor.ProblemsChanged(document.SharedProblems());
                      });
   }
 
-  void Load(const QString& path) {
-    loads << path;
-    if (document.Load(BytesFromPath(path), Options{}).Loaded())
-      editor.FileLoaded(path, document.LoadedText(), document.LoadedTextEndsAtNul());
+  void Load(const std::string& path) {
+    loads << TextFromBytes(path);
+    if (document.Load(path, Options{}).Loaded())
+      editor.FileLoaded(path, document.LoadedText(), document.LoadedTextEndsAtNul(), document.SharedProblems());
   }
 
   FakeDialogs dialogs;
@@ -74,7 +74,7 @@ class FieldBookEditorTest : public testing::Test {
   }
   // Opens a file as the window's Open does.
   void Open(const QString& path) {
-    host->Load(path);
+    host->Load(BytesFromPath(path));
     host->loads.clear();
   }
   // Replaces the text as typing would, and waits for its conversion.
@@ -106,7 +106,7 @@ TEST_F(FieldBookEditorTest, AnEditIsHandedOverAsAConversion) {
   EXPECT_EQ(Cell(5, 2), "?");  // the striae not read
   EXPECT_EQ(Cell(8, 2), "# typed");
   EXPECT_EQ(host->document.Problems().Count(Severity::Error), 1);
-  ASSERT_EQ(Editor().Source()->Underlines().size(), 1);  // underlined from the new list
+  EXPECT_EQ(AllUnderlines(Editor().Source()).size(), 1);  // underlined from the new list
   EXPECT_TRUE(Editor().HasUnsavedEdits());
   EXPECT_GE(titles.count(), 1);
 }

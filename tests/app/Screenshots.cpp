@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSplitter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QThread>
 #include <cstdio>
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kelvane_screenshots FOLDER SAMPLE [ANALYSED]\n");
     return 2;
   }
-  kelvane::TFormMain window;
+  // A window as at its first start: nothing remembered, nothing to recover.
+  QTemporaryDir places;
+  kelvane::TFormMain window(nullptr, places.filePath("recovery"), places.filePath("settings.conf"));
   window.show();
   QApplication::processEvents();
   const QString folder = QString::fromLocal8Bit(argv[1]);

@@ -27,7 +27,7 @@ class WindowFixture : public testing::Test {
     window.reset();
     auto fake = std::make_unique<FakeDialogs>();
     dialogs = fake.get();
-    window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder());
+    window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder(), SettingsFile());
   }
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -59,6 +59,8 @@ class WindowFixture : public testing::Test {
   }
 
   QString RecoveryFolder() const { return folder.filePath("recovery"); }
+  // What the window remembers between runs; each test starts without.
+  QString SettingsFile() const { return folder.filePath("settings.conf"); }
 
   // Drops URLs on the window the way the desktop does, and lets the queued load run.
   void DropUrls(const QList<QUrl>& urls) {
