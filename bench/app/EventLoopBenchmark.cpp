@@ -5,6 +5,8 @@
 // time until the action's work was all done. Runs offscreen at the window's
 // first-start size; `kelvane_event_loop_bench [REPEATS]`.
 
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +37,15 @@
 namespace kelvane {
 namespace {
 
-// Measures the gaps between the runs of a 20 ms timer.
+// The CPU time of the calling thread, in milliseconds.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Measures the gaps between the runs of a 20 ms timer, and how much of the
+// longest the window's thread spent working (the rest it waited for a core).
 class EventLoopProbe {
  public:
   static constexpr int Interval = 20;
@@ -45,29 +55,40 @@ class EventLoopProbe {
     timer_.setInterval(Interval);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const qint64 gap = clock_.restart();
-      worst_ = std::max(worst_, gap - Interval);
+      const double cpu = ThreadMilliseconds();
+      if (gap - Interval > worst_) {
+        worst_ = gap - Interval;
+        worstWork_ = cpu - cpu_;
+      }
       if (gap - Interval > 100) ++over100_;
+      cpu_ = cpu;
     });
   }
   void Start() {
     worst_ = 0;
+    worstWork_ = 0;
     over100_ = 0;
+    cpu_ = ThreadMilliseconds();
     clock_.start();
     timer_.start();
   }
   void Stop() { timer_.stop(); }
   qint64 Worst() const { return worst_; }
+  double WorstWork() const { return worstWork_; }
   int Over100() const { return over100_; }
 
  private:
   QTimer timer_;
   QElapsedTimer clock_;
+  double cpu_ = 0;
   qint64 worst_ = 0;
+  double worstWork_ = 0;
   int over100_ = 0;
 };
 
 struct Outcome {
   qint64 worst = 0;
+  double work = 0;  // of the window's thread, in the longest wait
   int over100 = 0;
   qint64 done = -1;  // -1: not done within the time allowed
 };
@@ -89,6 +110,7 @@ Outcome Measure(EventLoopProbe& probe, const std::function<void()>& action, cons
   QTest::qWait(200);
   probe.Stop();
   outcome.worst = probe.Worst();
+  outcome.work = probe.WorstWork();
   outcome.over100 = probe.Over100();
   return outcome;
 }
@@ -99,11 +121,13 @@ struct Row {
 };
 
 void Print(const std::vector<Row>& rows) {
-  std::printf("%-62s %20s %12s %16s\n", "Action", "longest wait (ms)", "waits > 100", "done after (ms)");
+  std::printf("%-62s %26s %12s %16s\n", "Action", "longest wait (its work), ms", "waits > 100", "done after (ms)");
   for (const Row& row : rows) {
     std::vector<qint64> worst, done;
+    double work = 0;
     int over = 0;
     for (const Outcome& run : row.runs) {
+      if (worst.empty() || run.worst >= *std::max_element(worst.begin(), worst.end())) work = run.work;  // of the longest
       worst.push_back(run.worst);
       done.push_back(run.done < 0 ? std::numeric_limits<qint64>::max() : run.done);
       over = std::max(over, run.over100);
@@ -111,8 +135,8 @@ void Print(const std::vector<Row>& rows) {
     std::sort(worst.begin(), worst.end());
     std::sort(done.begin(), done.end());
     const qint64 median = done[done.size() / 2];
-    std::printf("%-62s %7lld (max %6lld) %12d %16s\n", row.action, static_cast<long long>(worst[worst.size() / 2]),
-                static_cast<long long>(worst.back()), over,
+    std::printf("%-62s %6lld (max %5lld, %5.0f) %12d %16s\n", row.action,
+                static_cast<long long>(worst[worst.size() / 2]), static_cast<long long>(worst.back()), work, over,
                 median == std::numeric_limits<qint64>::max()
                     ? "over 90 s"
                     : std::to_string(median).c_str());
@@ -181,6 +205,7 @@ int main(int argc, char** argv) {
     rows[5].runs.push_back(Measure(probe, [] {}, [&] { return !analysis->Busy(); }));
     rows[6].runs.push_back(
         Measure(probe, [&] { analysis->SeedBox()->setValue(analysis->SeedBox()->value() + 1); }, [&] { return !analysis->Busy(); }));
+    window.ViewAnalysisAction()->setChecked(false);  // its bootstrap is cancelled with the next load
     editor->ViewSourceAction()->setChecked(true);
     editor->Source()->setFocus();
     quiet->toOpen = {path};
@@ -188,7 +213,7 @@ int main(int argc, char** argv) {
       QTest::keyClick(editor->Source(), Qt::Key_Space);
       QTimer::singleShot(LiveConversion::PauseMilliseconds + 5, &window, [&] { window.Open1->trigger(); });
     }, [&] { return loaded() && window.Document().FaultCount() > 0 && !editor->HasUnsavedEdits(); }));
-    analysis->SeedBox()->setValue(analysis->SeedBox()->value() + 1);
+    window.ViewAnalysisAction()->setChecked(true);
     settle([&] { return analysis->Progress()->isVisible(); });  // the bootstrap runs
     rows[8].runs.push_back(Measure(probe, [&] { editor->NewAction()->trigger(); },
                                    [&] { return loaded() && !analysis->Busy(); }));

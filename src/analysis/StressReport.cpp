@@ -80,17 +80,16 @@ std::string StressReportText(const StressAnalysis& a) {
   return out;
 }
 
-std::string StressSummary(const StressAnalysis& a) {
-  constexpr std::size_t ListedLeftOut = 5;
+std::string StressSummary(const StressAnalysis& a, std::size_t listed) {
   std::string out = "Faults used: " + std::to_string(a.faults.faults.size()) +
                     ", left out: " + std::to_string(a.faults.leftOut.size());
-  for (std::size_t i = 0; i < std::min(a.faults.leftOut.size(), ListedLeftOut); ++i) {
+  for (std::size_t i = 0; i < std::min(a.faults.leftOut.size(), listed); ++i) {
     const LeftOutRecord& r = a.faults.leftOut[i];
     out += std::string(i ? "; " : " (") + "line " + std::to_string(r.line) + ": " + r.reason;
   }
-  if (a.faults.leftOut.size() > ListedLeftOut)
-    out += "; and " + std::to_string(a.faults.leftOut.size() - ListedLeftOut) + " more";
-  if (!a.faults.leftOut.empty()) out += ")";
+  if (a.faults.leftOut.size() > listed && listed > 0)
+    out += "; and " + std::to_string(a.faults.leftOut.size() - listed) + " more";
+  if (!a.faults.leftOut.empty() && listed > 0) out += ")";
   out += "\nMethod: " + std::string(a.request.method == InversionMethod::Linear ? "linear (Michael)" : "best fit");
   if (!a.solution) return out + "\nNo stress: " + a.problem;
   const StressSolution& s = *a.solution;
@@ -105,6 +104,12 @@ std::string StressSummary(const StressAnalysis& a) {
     out += " (95 %: " + FixedText(a.confidence->phiLow, 3) + " to " + FixedText(a.confidence->phiHigh, 3) + ", " +
            std::to_string(a.confidence->resamples) + " resamples)";
   return out + "\nMean misfit " + FixedText(s.meanMisfit, 1) + "\u00B0";
+}
+
+std::string LeftOutList(const StressAnalysis& a) {
+  std::string out;
+  for (const LeftOutRecord& r : a.faults.leftOut) out += "line " + std::to_string(r.line) + ": " + r.reason + "\n";
+  return out;
 }
 
 std::string StressReportJson(const StressAnalysis& a) {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,6 +93,12 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   summary_->setObjectName("AnalysisSummary");
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Every record left out, in a list that scrolls: a large file may leave out thousands.
+  leftOut_ = new QPlainTextEdit;
+  leftOut_->setObjectName("LeftOutRecords");
+  leftOut_->setReadOnly(true);
+  leftOut_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  leftOut_->hide();
   model_ = new FaultMisfitModel(this);
   table_ = new QTableView;
   table_->setObjectName("FaultsByMisfit");
@@ -101,6 +108,7 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(20);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setResizeContentsPrecision(100);  // measuring every row of 30,000 faults froze the window
   table_->horizontalHeader()->setStretchLastSection(true);
 
   auto* upper = new QWidget;
@@ -113,7 +121,10 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   auto* lowerRow = new QHBoxLayout(lower);
   lowerRow->setContentsMargins(0, 0, 0, 0);
   summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lowerRow->addWidget(summary_, 2);
+  auto* summaryColumn = new QVBoxLayout;
+  summaryColumn->addWidget(summary_);
+  summaryColumn->addWidget(leftOut_, 1);
+  lowerRow->addLayout(summaryColumn, 2);
   lowerRow->addWidget(table_, 3);
   auto* split = new QSplitter(Qt::Vertical);
   split->setChildrenCollapsible(false);
@@ -194,7 +205,9 @@ QWidget* AnalysisPanel::CreateExports() {
   return exports;
 }
 
-bool AnalysisPanel::Busy() const { return job_.Busy() || netJob_.Busy(); }
+bool AnalysisPanel::Busy() const {
+  return job_.Busy() || netJob_.Busy() || net_->Rendering() || mohr_->Rendering();
+}
 
 void AnalysisPanel::DocumentChanged() {
   stale_ = true;
@@ -233,7 +246,7 @@ void AnalysisPanel::Recompute() {
   cancelled_ = false;
   progress_->hide();
   cancel_->hide();
-  auto records = std::make_shared<const RecordTable>(document_.Records());
+  std::shared_ptr<const RecordTable> records = document_.SharedRecords();  // a load replaces it, never changes it
   const int faultCount = document_.FaultCount();
   const StressRequest request = Request();
   const AnalysisNetOptions options = NetOptions();
@@ -290,7 +303,7 @@ void AnalysisPanel::CancelBootstrap() {
   cancelled_ = true;
   progress_->hide();
   cancel_->hide();
-  if (shown_) summary_->setText(QString::fromStdString(StressSummary(shown_->analysis)) + "\nBootstrap cancelled.");
+  if (shown_) summary_->setText(QString::fromStdString(StressSummary(shown_->analysis, 0)) + "\nBootstrap cancelled.");
 }
 
 void AnalysisPanel::RebuildNet() {
@@ -316,7 +329,9 @@ void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
   const StressAnalysis& analysis = shown_->analysis;
   if (analysis.confidence) progress_->hide(), cancel_->hide();
   model_->SetAnalysis(analysis, *shown_->records);
-  summary_->setText(QString::fromStdString(StressSummary(analysis)));
+  summary_->setText(QString::fromStdString(StressSummary(analysis, 0)));
+  leftOut_->setPlainText(QString::fromStdString(LeftOutList(analysis)));
+  leftOut_->setVisible(!analysis.faults.leftOut.empty());
   ShowFigures();
   // Contours or settings chosen while it was computed.
   if (!SameNetOptions(shown_->net->options, NetOptions())) RebuildNet();

@@ -59,7 +59,7 @@ FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, std::function<Options()> 
       this);
   connect(live_, &LiveConversion::Converted, this, &FieldBookEditor::Converted);
   connect(source_, &QPlainTextEdit::textChanged, this, &FieldBookEditor::TextEdited);
-  connect(source_->document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+  connect(source_, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
     if (!modified) EditsGone();  // undone back to the file's text: nothing to keep
     UpdateActions();
   });
@@ -74,7 +74,7 @@ FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, std::function<Options()> 
 // Nothing may call back into the editor while its parts go: focus moves as
 // widgets are destroyed.
 FieldBookEditor::~FieldBookEditor() {
-  for (QObject* sender : std::initializer_list<QObject*>{qApp, source_, source_->document(), live_, watcher_})
+  for (QObject* sender : std::initializer_list<QObject*>{qApp, source_, live_, watcher_})
     sender->disconnect(this);
   if (!HasUnsavedEdits()) book_.CloseRecovery();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // A figure of the analysis (a net or the Mohr diagram) in a widget. The
-// figure is rendered into an image only when it or the widget's size
-// changes; a paint event copies the image and draws the overlay (labels
-// that only the window shows) over it.
+// figure is rendered into an image off the window's thread (LatestJob: the
+// newest request wins) whenever it or the widget's size changes; until the
+// new image is ready the last one is shown, scaled to the widget. A paint
+// event copies the image and draws the overlay (labels that only the window
+// shows) over it.
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 
+#include "app/LatestJob.h"
 #include "stereonet/StereonetSvg.h"
 
 namespace kelvane {
@@ -23,12 +26,16 @@ class FigureView : public QWidget {
   void SetOverlay(Overlay overlay);
   // How often the figure has been rendered into the image.
   int RenderCount() const { return renders_; }
+  // A rendering runs or waits.
+  bool Rendering() const { return job_.Busy(); }
 
   QSize sizeHint() const override { return {360, 360}; }
 
  signals:
   // A left click, in the widget's pixels.
   void Clicked(QPointF position);
+  // The image shown is the current figure at the current size.
+  void Rendered();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,10 +43,17 @@ class FigureView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // Starts rendering the figure at the widget's size, unless that is shown or under way.
+  void RequestRendering();
+
   DrawingFunction draw_;
   Overlay overlay_;
   QImage image_;
-  bool imageValid_ = false;
+  int figure_ = 0;        // counts the figures set
+  int imageFigure_ = -1;  // the figure the image shows
+  int requestedFigure_ = -1;
+  QSize requestedSize_;
+  LatestJob job_;
   int renders_ = 0;
 };
 

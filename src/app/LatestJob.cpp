@@ -1,6 +1,21 @@
 #include "app/LatestJob.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace kelvane {
+
+namespace {
+// Work off the window's thread gives way to it (and so do the threads it
+// starts, which inherit this), so the window answers at once however much
+// runs beside it.
+void GiveWayToTheWindow() {
+  thread_local bool done = false;
+  if (done) return;
+  done = true;
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
+}
+}  // namespace
 
 LatestJob::LatestJob(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
 
@@ -27,6 +42,7 @@ void LatestJob::Launch() {
   auto cancelled = std::make_shared<std::atomic<bool>>(false);
   cancelled_ = cancelled;
   pool_.start([this, work = std::move(work), cancelled] {
+    GiveWayToTheWindow();
     std::function<void()> deliver = work(*cancelled);
     // Queued to this object: dropped by Qt if the object is gone by then.
     QMetaObject::invokeMethod(

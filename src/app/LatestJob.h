@@ -4,7 +4,8 @@
 // thread of its own and returns what to do with its result; that runs on
 // the thread of this object (the window's), unless a newer request or a
 // cancel came first, in which case the result is dropped. A request that
-// has not started when a newer one arrives never runs at all.
+// has not started when a newer one arrives never runs at all. The workers
+// run at a lower priority than the window's thread.
 
 #include <QObject>
 #include <QThreadPool>

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 
@@ -125,11 +127,26 @@ int QtUserDialogs::Ask(const QString& question, const QStringList& buttons, int 
 
 void QtUserDialogs::ShowMessage(const QString& message) { ShowReport(message, {}); }
 
+// A message box's own details button has no mnemonic, so the details have a button of ours.
 void QtUserDialogs::ShowReport(const QString& message, const QString& details) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Kelvane"), ScreenText(message), QMessageBox::NoButton,
                   parent_);
   box.setEscapeButton(box.addButton("&OK", QMessageBox::AcceptRole));
-  if (!details.isEmpty()) box.setDetailedText(details);
+  if (!details.isEmpty()) {
+    auto* list = new QPlainTextEdit(details, &box);
+    list->setObjectName("Details");
+    list->setReadOnly(true);
+    list->setMinimumSize(420, 160);
+    list->hide();
+    auto* layout = qobject_cast<QGridLayout*>(box.layout());
+    if (layout) layout->addWidget(list, layout->rowCount(), 0, 1, layout->columnCount());
+    QPushButton* show = box.addButton("Show &Details", QMessageBox::ActionRole);
+    show->disconnect();  // it only opens the list; the box stays
+    QObject::connect(show, &QPushButton::clicked, &box, [list, show] {
+      list->setVisible(!list->isVisible());
+      show->setText(list->isVisible() ? "Hide &Details" : "Show &Details");
+    });
+  }
   box.exec();
 }
 

@@ -5,14 +5,20 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
+#include <QPlainTextDocumentLayout>
 #include <QToolTip>
 
 #include "app/ByteText.h"
+#include "app/OffThread.h"
 #include "app/SourceFormatter.h"
 
 namespace kelvane {
 
 namespace {
+
+// Texts longer than this many characters are made into a document off the window's thread.
+constexpr qsizetype TextBuiltOffThread = 100'000;
 
 // The strip beside the text where the editor paints its line numbers.
 class LineNumberArea : public QWidget {
@@ -42,8 +48,35 @@ SourceEditor::SourceEditor(QWidget* parent)
   ShadeCurrentLine();
 }
 
+// A new document for each text: a long one is built off the window's thread
+// (setPlainText took 100 ms and more for a full field book), then takes the
+// old one's place. It starts with no undo history, unmodified, with the
+// cursor at its start.
 void SourceEditor::ShowText(const QString& text, bool utf8, std::shared_ptr<const ProblemList> problems) {
-  setPlainText(text);  // also clears the undo history and the modified mark, and puts the cursor at the start
+  QTextDocument* next = nullptr;
+  QThread* here = thread();
+  const auto build = [&] {
+    next = new QTextDocument;
+    next->setPlainText(text);
+    next->setModified(false);
+    next->moveToThread(here);
+  };
+  if (text.size() > TextBuiltOffThread) {
+    RunOffThread(build);
+  } else {
+    build();
+  }
+  next->setDefaultFont(font());
+  next->setDocumentLayout(new QPlainTextDocumentLayout(next));
+  QTextDocument* old = document();
+  setExtraSelections({});
+  old->setParent(nullptr);  // the editor would delete a document of its own only after it has changed
+  next->setParent(this);
+  setDocument(next);
+  delete old;
+  formatter_->DocumentReplaced();
+  setViewportMargins(LineNumberWidth(), 0, 0, 0);
+  ShadeCurrentLine();
   horizontalScrollBar()->setValue(0);
   formatter_->SetUtf8(utf8);
   formatter_->SetProblems(std::move(problems));

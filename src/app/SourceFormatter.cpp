@@ -42,6 +42,12 @@ SourceFormatter::SourceFormatter(QPlainTextEdit* editor)
   connect(editor_->document(), &QTextDocument::contentsChange, this, &SourceFormatter::ContentsChanged);
 }
 
+void SourceFormatter::DocumentReplaced() {
+  connect(editor_->document(), &QTextDocument::contentsChange, this, &SourceFormatter::ContentsChanged,
+          Qt::UniqueConnection);
+  Restart(false);
+}
+
 void SourceFormatter::SetUtf8(bool utf8) {
   if (utf8 == utf8_) return;
   utf8_ = utf8;

@@ -37,6 +37,8 @@ class SourceFormatter : public QObject {
 
   // Formats the lines in view now, when they are not done yet.
   void FormatVisible();
+  // The editor shows another document: its lines are the ones to do, from the sweep's first step.
+  void DocumentReplaced();
   // Some lines wait to be done.
   bool Busy() const { return sweep_.isActive(); }
 

@@ -198,6 +198,7 @@ class TFormMain : public QMainWindow {
   bool loading_ = false;
   bool closeAfterLoad_ = false;  // the window was closed while a load ran
   bool sourceLast_ = false;      // of the grid and the source view, the source view had the keyboard last
+  bool problemsPlaced_ = false;  // the Problems view has had its first height
   QAction* exportDataAction_;
   QAction* exportStereonetAction_;
   QAction* viewStereonetAction_;

@@ -221,6 +221,12 @@ void TFormMain::CreateProblemsView() {
   connect(problemsDock_, &QDockWidget::visibilityChanged, this, [this](bool) {
     viewProblemsAction_->setChecked(!problemsDock_->isHidden());  // closed by its own button, or not
   });
+  // Opened the first time, it takes a quarter of the height; then what the person gives it.
+  connect(viewProblemsAction_, &QAction::toggled, this, [this](bool on) {
+    if (!on || problemsPlaced_) return;
+    problemsPlaced_ = true;
+    resizeDocks({problemsDock_}, {std::max(120, height() / 4)}, Qt::Vertical);
+  });
   connect(problemsDock_, &ProblemsDock::ProblemChosen, this, &TFormMain::ShowProblem);
 
   connect(editor_, &FieldBookEditor::Converted, this, &TFormMain::ApplyConversion);

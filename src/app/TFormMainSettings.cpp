@@ -47,15 +47,16 @@ QString Key(const char* group, const char* name) { return QString(group) + "/" +
 void TFormMain::FirstPlacement() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 700);
-  resize(std::max(available.width() * 2 / 3, std::min(available.width(), 800)),
-         std::max(available.height() * 2 / 3, std::min(available.height(), 560)));
+  // Two thirds of the screen, and on a small screen a little more, room left for the frame and the desktop's panels.
+  resize(std::max(available.width() * 2 / 3, std::min(available.width() - 40, 720)),
+         std::max(available.height() * 2 / 3, std::min(available.height() - 60, 520)));
   move(available.center() - rect().center());
 }
 
 void TFormMain::RestoreSettings() {
   QSettings& s = *settings_;
   restoreGeometry(s.value("window/geometry").toByteArray());
-  restoreState(s.value("window/state").toByteArray());
+  problemsPlaced_ = restoreState(s.value("window/state").toByteArray());
   viewProblemsAction_->setChecked(!problemsDock_->isHidden());
 
   (s.value("options/precision").toString() == "integer" ? Integer1 : Float1)->setChecked(true);

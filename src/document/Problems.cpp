@@ -72,9 +72,11 @@ bool CheckTokenCount(RecordProblems& out, std::string_view line, const LineCut& 
     out.Add(Severity::Error, ProblemCode::TabSeparated, "tokens are separated by spaces; this line holds tab characters",
             data);
   } else {
+    // The pieces are taken in order, so what is missing is what comes last.
+    const std::string missing = count == 1 ? "the striae and the sense are missing" : "the sense is missing";
     out.Add(Severity::Error, ProblemCode::TooFewTokens,
-            "this line holds " + std::to_string(count) + (count == 1 ? " token" : " tokens") +
-                "; a record needs a plane, striae and a sense",
+            "this line holds " + std::to_string(count) + (count == 1 ? " token; " : " tokens; ") + missing +
+                " (a record needs a plane, striae and a sense)",
             data);
   }
   return true;

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <fstream>
 #include <memory>
 
 #include "FakeDialogs.h"
@@ -82,7 +84,7 @@ class FieldBookEditorTest : public testing::Test {
     Editor().ViewSourceAction()->setChecked(true);
     Editor().Source()->selectAll();
     Editor().Source()->insertPlainText(text);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().ConversionPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().ConversionPending() && !Editor().KeepingCopy(); }, 10000));
   }
   QString SaveAs(const QString& name) {
     const QString path = folder.filePath(name);
@@ -204,6 +206,61 @@ TEST_F(FieldBookEditorTest, RecoveryAfterACrash) {
   Editor().OfferRecovery();
   Editor().OfferRecovery();  // asks no more
   EXPECT_EQ(host->dialogs.questions.size(), 1);
+}
+
+// Another program changed the file: Save Field Book asks before it writes,
+// and the watch on the file offers to load it again.
+TEST_F(FieldBookEditorTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
+  const QByteArray appended = QByteArray(Book) + "EW30N R20E S # added by another program\n";
+  const struct {
+    ChangedOnDisk answer;
+    QByteArray onDisk;   // afterwards
+    QString text;        // in the editor afterwards
+    bool unsaved;
+  } cases[] = {
+      {ChangedOnDisk::Cancel, appended, "NS60E R30N N # typed\n", true},
+      {ChangedOnDisk::Overwrite, "NS60E R30N N # typed\n", "NS60E R30N N # typed\n", false},
+      {ChangedOnDisk::Reload, appended, QString::fromLatin1(appended), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    Fresh();
+    const QString path = WriteFile("book.txt", Book);
+    Open(path);
+    Type("NS60E R30N N # typed\n");
+    QTest::qWait(20);  // a modification time of its own
+    std::ofstream(BytesFromPath(path), std::ios::app) << "EW30N R20E S # added by another program\n";
+    host->dialogs.changedAnswers.push_back(c.answer);
+    Editor().SaveFieldBookAction()->trigger();
+    EXPECT_EQ(host->dialogs.questions, QStringList{"changed book.txt"});
+    EXPECT_EQ(ReadFile(path), c.onDisk);
+    if (c.answer == ChangedOnDisk::Reload) Editor().ViewSourceAction()->setChecked(true);
+    EXPECT_EQ(Editor().Source()->Text(), c.text);
+    EXPECT_EQ(Editor().HasUnsavedEdits(), c.unsaved);
+  }
+  // Written again with the same bytes (touched, copied back) is no change: no question.
+  Fresh();
+  const QString path = WriteFile("book.txt", Book);
+  Open(path);
+  Type("NS60E R30N N # typed\n");
+  QTest::qWait(20);
+  WriteFile("book.txt", Book);
+  Editor().SaveFieldBookAction()->trigger();
+  EXPECT_TRUE(host->dialogs.questions.isEmpty());
+  EXPECT_EQ(ReadFile(path), "NS60E R30N N # typed\n");
+}
+
+TEST_F(FieldBookEditorTest, TheWatchOffersToLoadAChangedFileAgain) {
+  const QString path = WriteFile("book.txt", Book);
+  Open(path);
+  Editor().ViewSourceAction()->setChecked(true);
+  QTest::qWait(20);
+  std::ofstream(BytesFromPath(path), std::ios::app) << "EW30N R20E S\n";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().ChangedBar()->isHidden(); }, 5000));
+  Editor().ChangedBar()->findChild<QPushButton*>("ReloadChanged")->click();
+  EXPECT_EQ(host->loads, QStringList{path});
+  EXPECT_TRUE(Editor().ChangedBar()->isHidden());
+  EXPECT_TRUE(Editor().Source()->Text().endsWith("EW30N R20E S\n"));
 }
 
 }  // namespace

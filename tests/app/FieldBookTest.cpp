@@ -90,6 +90,9 @@ TEST_F(FieldBookTest, ChoosingAProblemSelectsItsRecordAndLine) {
   EXPECT_EQ(cursor.blockNumber(), 2);
   EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), 11);
   EXPECT_EQ(cursor.selectedText(), "X");  // the sense
+  // A record chosen on the net or in the misfit table shows its line too.
+  window->SelectRecord(1);
+  EXPECT_EQ(window->Editor()->Source()->textCursor().blockNumber(), 1);
 }
 
 TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {

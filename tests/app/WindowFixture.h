@@ -58,9 +58,10 @@ class WindowFixture : public testing::Test {
       dialogs->errorSaveAnswers.push_back(SaveWithErrors::SaveAnyway);
   }
 
-  QString RecoveryFolder() const { return folder.filePath("recovery"); }
-  // What the window remembers between runs; each test starts without.
-  QString SettingsFile() const { return folder.filePath("settings.conf"); }
+  // Where the window keeps unsaved edits, and what it remembers between
+  // runs; each test starts without either, beside its folder of files.
+  QString RecoveryFolder() const { return places.filePath("recovery"); }
+  QString SettingsFile() const { return places.filePath("settings.conf"); }
 
   // Drops URLs on the window the way the desktop does, and lets the queued load run.
   void DropUrls(const QList<QUrl>& urls) {
@@ -77,6 +78,7 @@ class WindowFixture : public testing::Test {
   QString Panel(int panel) const { return window->Status()->PanelText(panel); }
 
   QTemporaryDir folder;
+  QTemporaryDir places;
   FakeDialogs* dialogs;
   std::unique_ptr<TFormMain> window;
 };

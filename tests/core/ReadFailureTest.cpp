@@ -42,7 +42,8 @@ TEST(ReadFailure, EveryRuleOfThePlaneReaders) {
       {"N30E", ReadCode::PlaneIncomplete, "nothing follows the strike letter 'E'", 0, 0},
       {"X", ReadCode::PlaneIncomplete, "'X' is too short for a plane (NS60E, EW30N, N30E60S, N20EV or H)", 0, 0},
       {"h", ReadCode::PlaneIncomplete, "the horizontal mark is a capital H", 0, 0},
-      {"NXYEV", ReadCode::PlaneNotANumber, "strike 'X' is not a number", 1, 1},
+      {"NXYEV", ReadCode::PlaneNotANumber, "strike 'X' in 'NXYEV' is not a number", 1, 1},
+      {"NX30E", ReadCode::PlaneNotANumber, "strike 'X3' in 'NX30E' is not a number", 1, 2},
       {"N30X60V", ReadCode::PlaneStrikeLetter, "strike letter 'X' is not E or W", 3, 1},
       {"N30E.-S", ReadCode::PlaneNotANumber, "dip '.-' is not a number", 4, 2},
       {"N99E45S", ReadCode::PlaneStrikeRange, "strike 99 is above 90", 1, 2},
@@ -52,7 +53,8 @@ TEST(ReadFailure, EveryRuleOfThePlaneReaders) {
       {"N30E60SW", ReadCode::PlaneSide, "side 'SW' does not fit the strike letter 'E' (S, SE, E, N, NW or W)", 6, 2},
       {"n30w45se", ReadCode::PlaneSide, "side 'SE' does not fit the strike letter 'W' (S, SW, W, N, NE or E)", 6, 2},
       {"N30E60", ReadCode::PlaneSide, "the dip side is missing after the dip 60", 0, 0},
-      {"N30E100S", ReadCode::PlaneDipTooLong, "dip 100: a quadrant plane holds a dip of at most two digits", 4, 3},
+      {"N30E100S", ReadCode::PlaneDipTooLong, "dip 100 is more than 90", 4, 3},
+      {"N30E060S", ReadCode::PlaneDipTooLong, "dip 060: a quadrant plane holds a dip of at most two digits", 4, 3},
       {"N30E6.5S", ReadCode::PlaneDipTooLong, "dip 6.5: a quadrant plane holds a dip of at most two characters", 4, 3},
   };
   for (const FailureCase& c : cases) {
@@ -71,7 +73,7 @@ struct StriaeFailureCase {
 TEST(ReadFailure, EveryRuleOfTheStriaeReaders) {
   const StriaeFailureCase cases[] = {
       {{"", ReadCode::StriaeMissing, "the striae are missing", 0, 0}, 90, 60},
-      {{"X30N", ReadCode::StriaeNotation, "'X30N' is no striae notation (trend/plunge as 30/40, R30N, P30N or AN30E)",
+      {{"X30N", ReadCode::StriaeNotation, "'X30N' is not a striae notation (trend/plunge as 30/40, R30N, P30N or AN30E)",
         0, 0},
        90, 60},
       {{"r30n", ReadCode::StriaeNotation, "notation letter 'r' must be a capital: 'R'", 0, 1}, 90, 60},

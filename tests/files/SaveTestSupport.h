@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -37,5 +38,14 @@ struct SaveResult {
 // WriteFileAtomically in a child process with `user` as its user and group id
 // and no supplementary groups (Root keeps root's).
 SaveResult SaveAs(uid_t user, const std::string& path, const std::string& bytes);
+
+}  // namespace kelvane::testing
+
+namespace kelvane::testing {
+
+// Runs `work` in a child process with `user` as its user and group id and no
+// supplementary groups (Root stays root); its exit status, or -1 when the
+// child could not become that user or ended otherwise.
+int RunAs(uid_t user, const std::function<int()>& work);
 
 }  // namespace kelvane::testing
