@@ -92,11 +92,15 @@ void ResultGridView::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
   if (hint_.isEmpty()) return;
   QPainter painter(viewport());
-  painter.setPen(palette().color(QPalette::PlaceholderText));
   QFont font = QApplication::font();
   font.setPixelSize(16);
   painter.setFont(font);
-  painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, hint_);
+  // On a plain ground of its own, so the grid's lines do not cross it.
+  const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+  const QRect text = painter.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
+  painter.fillRect(text.adjusted(-12, -8, 12, 8), palette().color(QPalette::Base));
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
 }
 
 void ResultGridView::SelectRecordRow(int recordNumber) {

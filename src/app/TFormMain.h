@@ -187,6 +187,7 @@ class TFormMain : public QMainWindow {
   ResultGridView* StringGrid1;
   StereonetView* stereonet_;
   AnalysisPanel* analysis_;
+  QWidget* analysisPane_;  // the analysis in a scroll area
   StatusPanels* status_;
   QLabel* problemCounts_;
   TFormAbout* FormAbout;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -172,17 +173,25 @@ void TFormMain::CreateCentralArea() {
   stereonet_ = new StereonetView(document_, centralArea_);
   stereonet_->hide();
   centralArea_->addWidget(stereonet_);
-  analysis_ = new AnalysisPanel(document_, *dialogs_, centralArea_);
-  analysis_->hide();
-  centralArea_->addWidget(analysis_);
+  // The analysis scrolls where the window is short, rather than making the window taller than the screen.
+  auto* scrolling = new QScrollArea(centralArea_);
+  scrolling->setObjectName("AnalysisPane");
+  scrolling->setFrameShape(QFrame::NoFrame);
+  scrolling->setWidgetResizable(true);
+  analysis_ = new AnalysisPanel(document_, *dialogs_);
+  scrolling->setWidget(analysis_);
+  analysisPane_ = scrolling;
+  analysisPane_->hide();
+  centralArea_->addWidget(analysisPane_);
   editor_->hide();
   centralArea_->addWidget(editor_);
   centralArea_->setStretchFactor(0, 1);
-  // No pane narrower than it can be used; the grid keeps room for its tokens and angles.
-  StringGrid1->setMinimumWidth(280);
-  stereonet_->setMinimumWidth(200);
-  analysis_->setMinimumWidth(320);
-  editor_->setMinimumWidth(240);
+  // No pane narrower than it can be used (the grid keeps room for its tokens and angles), and all four
+  // side by side still fit a screen of 960 pixels.
+  StringGrid1->setMinimumWidth(240);
+  stereonet_->setMinimumWidth(160);
+  analysisPane_->setMinimumWidth(280);
+  editor_->setMinimumWidth(200);
   column->addWidget(centralArea_, 1);
   setCentralWidget(client);
 
@@ -240,7 +249,7 @@ void TFormMain::CreateProblemsView() {
 void TFormMain::ConnectPanes() {
   const std::pair<QAction*, QWidget*> panes[] = {
       {viewStereonetAction_, stereonet_},
-      {viewAnalysisAction_, analysis_},
+      {viewAnalysisAction_, analysisPane_},
       {editor_->ViewSourceAction(), editor_},
   };
   for (const auto& [action, pane] : panes) {

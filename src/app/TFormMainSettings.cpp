@@ -110,7 +110,7 @@ void TFormMain::RememberPaneWidths() const {
 }
 
 void TFormMain::ArrangePanes() {
-  const QList<QWidget*> panes = {stereonet_, analysis_, editor_};
+  const QList<QWidget*> panes = {stereonet_, analysisPane_, editor_};
   int shown = 0;
   for (QWidget* pane : panes) shown += !pane->isHidden();
   // The splitter fills the window's width; before the window is first shown only the window knows it.
@@ -137,7 +137,7 @@ void TFormMain::FocusNextPane(bool forward) {
   const QList<std::pair<QWidget*, QWidget*>> panes = {
       {StringGrid1, StringGrid1},
       {stereonet_, stereonet_},
-      {analysis_, analysis_->Table()},
+      {analysisPane_, analysis_->Table()},
       {editor_, editor_->Source()},
       {problemsDock_, problemsDock_->View()},
   };

@@ -46,9 +46,15 @@ TEST_F(AboutAndExitTest, ExitEndsTheProgramWhileAboutShows) {
     aboutWasShowing = window->About()->isVisible();
     window->Exit1->trigger();
   });
-  QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a watchdog, should Exit fail
+  // A watchdog, should Exit fail; gone with the test, so that it never ends a later test's event loops.
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
+  watchdog.start(5000);
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(aboutWasShowing);
+  // The last window's closing posted a quit of its own, which would end the next tests' dialogs at once.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
 // An object whose event handling fails as a run-time error would.
