@@ -142,7 +142,11 @@ void FieldBookEditor::FileLoaded(const std::string& path, std::string bytes, boo
   UpdateActions();
 }
 
-void FieldBookEditor::StopConverting() { live_->Cancel(); }
+void FieldBookEditor::Closing() {
+  live_->Cancel();
+  copies_.Cancel();
+  book_.CloseRecovery();
+}
 
 void FieldBookEditor::ProblemsChanged(std::shared_ptr<const ProblemList> problems) {
   problems_ = std::move(problems);

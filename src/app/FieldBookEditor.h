@@ -53,8 +53,8 @@ class FieldBookEditor : public QWidget {
   bool ConfirmUnsavedEdits();
   // At start: offers the unsaved edits that a window which is gone left behind.
   void OfferRecovery();
-  // Drops the conversion that waits or runs: the edits are going.
-  void StopConverting();
+  // The window closes, its question about unsaved edits answered: the edits go, and their copy with them.
+  void Closing();
   // The document's problem list is new: underline again.
   void ProblemsChanged(std::shared_ptr<const ProblemList> problems);
   // Shows 1-based `line`, with its bytes [column, column + length) selected

@@ -1,21 +1,8 @@
 #include "app/LatestJob.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "app/OffThread.h"
 
 namespace kelvane {
-
-namespace {
-// Work off the window's thread gives way to it (and so do the threads it
-// starts, which inherit this), so the window answers at once however much
-// runs beside it.
-void GiveWayToTheWindow() {
-  thread_local bool done = false;
-  if (done) return;
-  done = true;
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
-}
-}  // namespace
 
 LatestJob::LatestJob(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
 

@@ -1,5 +1,8 @@
 #include "app/OffThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QEventLoop>
 #include <exception>
 #include <system_error>
@@ -13,6 +16,7 @@ void RunOffThread(const std::function<void()>& work) {
   std::thread worker;
   try {
     worker = std::thread([&] {
+      GiveWayToTheWindow();
       try {
         work();
       } catch (...) {
@@ -28,6 +32,13 @@ void RunOffThread(const std::function<void()>& work) {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
   worker.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+void GiveWayToTheWindow() {
+  thread_local bool done = false;
+  if (done) return;
+  done = true;
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
 }
 
 }  // namespace kelvane

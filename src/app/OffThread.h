@@ -14,4 +14,9 @@ namespace kelvane {
 // runs here.
 void RunOffThread(const std::function<void()>& work);
 
+// Lowers the calling thread's priority below the window's, once: work off
+// the window's thread (and the threads it starts, which inherit this) gives
+// way to it, so the window answers at once however much runs beside it.
+void GiveWayToTheWindow();
+
 }  // namespace kelvane

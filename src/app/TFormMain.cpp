@@ -260,7 +260,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!editor_->ConfirmUnsavedEdits()) return;
-  editor_->StopConverting();
+  editor_->Closing();
   SaveSettings();
   event->accept();
 }

@@ -80,6 +80,15 @@ TEST_F(RecoveryTest, TheCopyIsWrittenAtTheFirstKeystrokeAndIsPrivate) {
   EXPECT_TRUE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_F(RecoveryTest, EditsDiscardedAtCloseLeaveNoCopy) {
+  window->LoadFile(WriteFile("book.txt", Book));
+  Type("NS60E R30N N # typed\n");
+  dialogs->unsavedAnswers.push_back(UnsavedEdits::Discard);
+  EXPECT_TRUE(window->close());
+  window.reset();
+  EXPECT_TRUE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(RecoveryTest, DiscardThenACancelledOpenKeepsTheCopy) {
   window->LoadFile(WriteFile("book.txt", Book));
   Type("NS60E R30N N # typed\n");
