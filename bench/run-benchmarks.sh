@@ -3,7 +3,8 @@
 # mixes every notation: records per second of each stage and of the whole
 # pipeline (Google Benchmark, one thread), then kelvane-convert as a whole
 # process on that file and for --help: CPU time, peak memory, page faults
-# and the Qt libraries it maps.
+# and the Qt libraries it maps; and the peer script (bench/peer/) on the same
+# file right after it, with the ratio of their CPU times.
 # Usage: bench/run-benchmarks.sh BUILD_DIR   (make bench passes its build dir)
 set -euo pipefail
 
@@ -35,6 +36,7 @@ table_ms=$(value "$work/process.csv" TextTable/manual_time_least real_time)
 table_mb=$(value "$work/process.csv" TextTable/manual_time_least 'peak MB')
 table_qt=$(value "$work/process.csv" TextTable/manual_time_least 'Qt libraries')
 help_ms=$(value "$work/process.csv" Help/manual_time_least real_time)
+peer_ms=$(value "$work/process.csv" PeerScript/manual_time_least real_time)
 
 verdict() { if awk "BEGIN { exit !($1) }"; then echo "met"; else echo "MISSED"; fi; }
 echo
@@ -42,6 +44,8 @@ echo "Whole pipeline (load + format): $rate records/s (target >= 400000: $(verdi
 echo "kelvane-convert --format table, whole process, least CPU time: $table_ms ms (target <= 60: $(verdict "$table_ms <= 60"))"
 echo "  peak memory: $table_mb MB (target <= 20: $(verdict "$table_mb <= 20")); Qt libraries mapped: $table_qt"
 echo "kelvane-convert --help, whole process, least CPU time: $help_ms ms (target < 5: $(verdict "$help_ms < 5"))"
+ratio=$(awk "BEGIN { printf \"%.1f\", $peer_ms / $table_ms }")
+echo "The peer script on the same file, least CPU time: $peer_ms ms: kelvane-convert $ratio times faster (aim: 15)"
 
 echo
 "${pin[@]}" "$build/bench/export/kelvane_export_bench"

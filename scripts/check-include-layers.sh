@@ -12,7 +12,7 @@ layers=(
   "kinematics"
   "presentation"
   "document"
-  "export stereonet"
+  "export stereonet import"
   "analysis"
   "app cli"
 )

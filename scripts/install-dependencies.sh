@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config dpkg-dev desktop-file-utils man-db
   libacl1-dev libattr1-dev
-  qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev
-  libxlsxwriter-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev hershey-fonts-data
+  libxlsxwriter-dev libminizip-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-ipafont-gothic
   clang-14 libclang-rt-14-dev valgrind time
+  python3-minimal
 )
 
 missing=()

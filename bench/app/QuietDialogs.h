@@ -24,7 +24,8 @@ class QuietDialogs : public UserDialogs {
   void ShowMessage(const QString&) override {}
   void ShowReport(const QString&, const QString&) override {}
   void ShowError(const QString&) override {}
-  std::optional<QString> ChooseFieldBookToSave() override { return {}; }
+  std::optional<QString> ChooseFieldBookToSave(const QString&) override { return {}; }
+  std::optional<ColumnChoice> ChooseColumns(const QStringList&, const QString&) override { return {}; }
   UnsavedEdits AskAboutUnsavedEdits(const QString&) override { return UnsavedEdits::Discard; }
   SaveWithErrors AskToSaveWithErrors(int, int) override { return SaveWithErrors::Cancel; }
   bool AskToReplaceFieldBook(const QString&) override { return false; }

@@ -76,7 +76,8 @@ void EditToUpdated(benchmark::State& state) {
   for (auto _ : state) {
     window->Editor()->Source()->insertPlainText(" ");
     const auto start = Clock::now();
-    if (!QTest::qWaitFor([&] { return !window->Editor()->ConversionPending(); }, 10000)) state.SkipWithError("no conversion");
+    if (!QTest::qWaitFor([&] { return !window->Editor()->ConversionPending(); }, 10000))
+      state.SkipWithError("no conversion");
     QApplication::processEvents();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds - LiveConversion::PauseMilliseconds / 1000.0);

@@ -1,7 +1,10 @@
 // kelvane-convert as a script runs it, one whole process per run: the CPU
 // time it takes (user and system, the benchmark's time), its peak memory, its
 // page faults and how many Qt libraries it maps, for the text table of the
-// benchmarks' 32,766-line file and for --help. Pin it to one core:
+// benchmarks' 32,766-line file and for --help. Beside it, on the same file,
+// the peer: the short Python script a geologist would write for the same
+// conversion (bench/peer/convert_faults.py, Debian's /usr/bin/python3).
+// Pin it to one core:
 //   taskset -c 1 kelvane_converter_process_bench [benchmark flags] [CONVERTER]
 // CONVERTER defaults to this build's; another one (an older build) can be
 // measured the same way.
@@ -46,11 +49,11 @@ struct Run {
   bool exitedWell = false;
 };
 
-// Runs the converter with `arguments`, its standard output to /dev/null and
-// its standard error to `errorFile`, with `extraEnvironment` added.
-Run RunConverter(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null",
-                 const std::vector<std::string>& extraEnvironment = {}) {
-  std::vector<std::string> texts{Converter};
+// Runs `program` with `arguments`, its standard output to /dev/null and its
+// standard error to `errorFile`, with `extraEnvironment` added.
+Run RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& errorFile = "/dev/null", const std::vector<std::string>& extraEnvironment = {}) {
+  std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
@@ -67,7 +70,7 @@ Run RunConverter(const std::vector<std::string>& arguments, const std::string& e
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   Run run;
   pid_t child = 0;
-  if (posix_spawn(&child, Converter.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     run.exitedWell = wait4(child, &status, 0, &run.usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
@@ -80,7 +83,7 @@ double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + 
 // The shared objects whose names hold "libQt" that the dynamic loader opened for the run.
 int QtLibrariesMapped(const std::vector<std::string>& arguments) {
   const auto log = std::filesystem::temp_directory_path() / "kelvane-converter-process-bench.log";
-  RunConverter(arguments, log.string(), {"LD_DEBUG=files"});
+  RunProgram(Converter, arguments, log.string(), {"LD_DEBUG=files"});
   std::ifstream in(log);
   int count = 0;
   for (std::string line; std::getline(in, line);)
@@ -89,12 +92,14 @@ int QtLibrariesMapped(const std::vector<std::string>& arguments) {
   return count;
 }
 
-void WholeProcess(benchmark::State& state, const std::vector<std::string>& arguments) {
+// Runs `program` (the converter unless named) as a whole process per iteration.
+void WholeProcess(benchmark::State& state, const std::vector<std::string>& arguments,
+                  const std::string& program = Converter) {
   long peakKilobytes = 0, pageFaults = 0;
   for (auto _ : state) {
-    const Run run = RunConverter(arguments);
+    const Run run = RunProgram(program, arguments);
     if (!run.exitedWell) {
-      state.SkipWithError("the converter failed");
+      state.SkipWithError((program + " failed").c_str());
       return;
     }
     state.SetIterationTime(Seconds(run.usage.ru_utime) + Seconds(run.usage.ru_stime));
@@ -103,11 +108,17 @@ void WholeProcess(benchmark::State& state, const std::vector<std::string>& argum
   }
   state.counters["peak MB"] = static_cast<double>(peakKilobytes) / 1024;
   state.counters["page faults"] = static_cast<double>(pageFaults);
-  state.counters["Qt libraries"] = QtLibrariesMapped(arguments);
+  if (program == Converter) state.counters["Qt libraries"] = QtLibrariesMapped(arguments);
 }
 
 void TextTable(benchmark::State& state) { WholeProcess(state, {"--format", "table", LargeFile()}); }
 BENCHMARK(TextTable)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
+
+// The same file converted by the peer script, right after the converter.
+void PeerScript(benchmark::State& state) {
+  WholeProcess(state, {KELVANE_PEER_SCRIPT, LargeFile()}, "/usr/bin/python3");
+}
+BENCHMARK(PeerScript)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);
 
 void Help(benchmark::State& state) { WholeProcess(state, {"--help"}); }
 BENCHMARK(Help)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("least", Least);

@@ -1,9 +1,12 @@
 #include "analysis/AnalysisNet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "analysis/MisfitClasses.h"
+#include "analysis/RightDihedra.h"
+#include "analysis/StressReport.h"
 
 namespace kelvane {
 namespace {
@@ -27,6 +30,10 @@ constexpr std::uint32_t PColour = 0x1565C0, TColour = 0xC62828, AxisColour = 0x0
 constexpr std::array<std::uint32_t, 3> CloudColours{0xE57373, 0x81C784, 0x64B5F6};
 constexpr double DotRadius = 2.5, StriaeRadius = 2.0, StarRadius = 10, CloudRadius = 1.0;
 constexpr std::string_view MisfitRoles[] = {"slip-misfit-0", "slip-misfit-1", "slip-misfit-2", "slip-misfit-3"};
+constexpr std::array<std::uint32_t, 4> StateColours{0xD81B60, 0x1E88E5, 0xFFA000, 0x00897B};
+constexpr std::uint32_t OutlierColour = 0x9E9E9E;
+// The right dihedra's lines from 0 % (all extensional) to 100 % (all compressional).
+constexpr std::array<std::uint32_t, 5> DihedraColours{0x1565C0, 0x64B5F6, 0x616161, 0xE57373, 0xC62828};
 
 const ContourStyle& StyleOf(ContourData data) {
   for (const ContourStyle& s : ContourStyles)
@@ -54,17 +61,7 @@ class NetPainter {
     canvas_.Path(pixels_, false, record);
   }
   void Dot(PlotPoint p, double radius, int record) { canvas_.Circle(frame_.ToPixel(p), radius * Scale(), record); }
-  // A star of `points` arms, one pointing up.
-  void Star(PlotPoint p, int points, double radius) {
-    const PixelPoint centre = frame_.ToPixel(p);
-    const double outer = radius * Scale(), inner = outer * (points == 3 ? 0.3 : 0.4);
-    pixels_.clear();
-    for (int k = 0; k < 2 * points; ++k) {
-      const double a = Pi * k / points, r = k % 2 ? inner : outer;
-      pixels_.push_back({centre.x + r * std::sin(a), centre.y - r * std::cos(a)});
-    }
-    canvas_.Path(pixels_, true, 0);
-  }
+  void Star(PlotPoint p, int points, double radius) { DrawStar(canvas_, frame_.ToPixel(p), points, radius * Scale()); }
   void Arrow(PlotPoint from, PlotPoint direction, int record) { DrawArrow(from, direction, record, frame_, canvas_); }
 
  private:
@@ -74,6 +71,7 @@ class NetPainter {
 };
 
 void DrawStress(const AnalysisNet& net, NetPainter& painter) {
+  if (!net.states.empty()) return;  // each state shows its own cones
   for (int k = 0; k < 3; ++k) {
     if (net.resampled[k].empty()) continue;
     painter.Begin("resampled-sigma" + std::to_string(k + 1), CloudColours[k], 1, true);
@@ -86,6 +84,43 @@ void DrawStress(const AnalysisNet& net, NetPainter& painter) {
   }
 }
 
+void DrawStates(const AnalysisNet& net, NetPainter& painter) {
+  if (net.states.empty()) return;
+  for (std::size_t s = 0; s < net.states.size(); ++s) {
+    const auto& state = net.states[s];
+    painter.Begin("state-confidence-" + std::to_string(s + 1), state.colour, 1.2, false);
+    for (const auto& cone : state.cones)
+      for (const PlotPath& path : cone) painter.Curve(path, 0);
+  }
+  for (const bool halo : {true, false})
+    for (std::size_t s = 0; s < net.states.size(); ++s) {
+      painter.Begin(halo ? "state-axis-halo" : "state-axis-" + std::to_string(s + 1),
+                    halo ? 0xFFFFFF : net.states[s].colour, halo ? 4 : 1, true);
+      for (int k = 0; k < 3; ++k) painter.Star(net.states[s].axes[static_cast<std::size_t>(k)], 5 - k, StarRadius * 0.8);
+    }
+  for (int state = -1; state < static_cast<int>(net.states.size()); ++state) {
+    painter.Begin(state < 0 ? std::string("slip-unassigned") : "slip-state-" + std::to_string(state + 1),
+                  StateColour(state), 1, true);
+    for (const auto& f : net.faults) {
+      if (f.state != state) continue;
+      painter.Dot(f.striae, StriaeRadius, f.recordNumber);
+      if (f.arrow) painter.Arrow(f.striae, *f.arrow, f.recordNumber);
+    }
+  }
+}
+
+void DrawDihedra(const AnalysisNet::Dihedra& dihedra, NetPainter& painter) {
+  for (std::size_t k = 0; k < dihedra.contours.size(); ++k) {
+    painter.Begin("dihedra-" + std::to_string(DihedraLevels[k]), DihedraColours[k], k == 2 ? 1.6 : 1.2, false);
+    for (const PlotPath& path : dihedra.contours[k]) painter.Curve(path, 0);
+  }
+  for (const bool halo : {true, false}) {
+    painter.Begin(halo ? "dihedra-axis-halo" : "dihedra-axis", halo ? 0xFFFFFF : 0x424242, halo ? 4 : 1, true);
+    painter.Star(dihedra.sigma1, 5, StarRadius * 0.8);
+    painter.Star(dihedra.sigma3, 3, StarRadius * 0.8);
+  }
+}
+
 void DrawFaults(const AnalysisNet& net, NetPainter& painter) {
   if (net.options.ptAxes) {
     painter.Begin("p-axis", PColour, 1, true);
@@ -94,6 +129,7 @@ void DrawFaults(const AnalysisNet& net, NetPainter& painter) {
     for (const auto& f : net.faults) painter.Dot(f.t, DotRadius, f.recordNumber);
   }
   if (!net.options.stress || !net.axes) return;  // no stress, no misfits to colour by
+  if (!net.states.empty()) return;              // the states colour the slips
   for (int c = 0; c < 4; ++c) {
     painter.Begin(MisfitRoles[c], MisfitClassColours[static_cast<std::size_t>(c)], 1, true);
     for (const auto& f : net.faults) {
@@ -119,7 +155,106 @@ void DrawHighlights(const AnalysisNet& net, const std::set<int>& highlighted, Ne
   }
 }
 
+std::string_view ContourWords(ContourData data) {
+  switch (data) {
+    case ContourData::Poles: return "poles";
+    case ContourData::Striae: return "striae";
+    case ContourData::PAxes: return "P axes";
+    case ContourData::TAxes: return "T axes";
+    default: return "";
+  }
+}
+
+std::string Degrees(double value) { return FixedText(value, 1) + "\u00B0"; }
+
+// A state's line: its colour, number, faults, phi and regime.
+LegendLine StateLegend(const StressAnalysis& analysis, std::size_t k) {
+  using Symbol = LegendItem::Symbol;
+  const StateResult& state = analysis.states->states[k];
+  return {{Symbol::Star, StateColour(static_cast<int>(k)), 5,
+           "State " + std::to_string(k + 1) + ": n = " + std::to_string(state.faults.size()) + ", \u03A6 = " +
+               FixedText(state.solution.phi, 2) + ", " +
+               std::string(RegimeName(StateMeasures(*analysis.states, k).regime)) + ", mean misfit " +
+               Degrees(state.solution.meanMisfit)}};
+}
+
+std::vector<LegendLine> NetLegend(const StressAnalysis& analysis, const AnalysisNet& net) {
+  using Symbol = LegendItem::Symbol;
+  const AnalysisNetOptions& options = net.options;
+  const std::string faults = "n = " + std::to_string(analysis.faults.faults.size()) + " faults";
+  std::vector<LegendLine> lines;
+  if (options.stress && analysis.solution) {
+    const StressSolution& s = *analysis.solution;
+    lines.push_back({{Symbol::None, 0, 0,
+                      std::string(s.method == InversionMethod::Linear ? "Linear inversion (Michael 1984)"
+                                                                       : "Best fit (least squared misfit angles)") +
+                          ", " + faults + ": \u03A6 = " + FixedText(s.phi, 3) + ", R = 1 \u2212 \u03A6 = " +
+                          FixedText(1 - s.phi, 3) + "; misfit RMS " + Degrees(s.rmsMisfit) + ", mean " +
+                          Degrees(s.meanMisfit)}});
+    LegendLine symbols;
+    for (int k = 0; k < 3; ++k)
+      symbols.push_back({Symbol::Star, AxisColour, 5 - k, std::string("\u03C3") + char('1' + k)});
+    if (analysis.confidence)
+      symbols.push_back({Symbol::Stroke, AxisColour, 0,
+                         std::string(net.states.empty() ? "95 % cones (" : "95 % cones of the states (") +
+                             std::to_string(analysis.confidence->resamples) + " resamples)"});
+    lines.push_back(std::move(symbols));
+    if (net.states.empty()) {
+      LegendLine misfits{{Symbol::None, 0, 0, "Slip arrows by misfit:"}};
+      const char* classes[] = {"< 10\u00B0", "10\u201320\u00B0", "20\u201330\u00B0", "\u2265 30\u00B0"};
+      for (std::size_t c = 0; c < 4; ++c) misfits.push_back({Symbol::Dot, MisfitClassColours[c], 0, classes[c]});
+      lines.push_back(std::move(misfits));
+    } else {
+      lines.push_back({{Symbol::None, 0, 0, "Stress states and their slips (black: one stress for all):"}});
+      for (std::size_t k = 0; k < net.states.size(); ++k) lines.push_back(StateLegend(analysis, k));
+      lines.push_back({{Symbol::Dot, OutlierColour, 0,
+                        "unassigned: " + std::to_string(analysis.states->Unassigned().size()) + " faults, misfit \u2265 " +
+                            Degrees(analysis.states->request.outlierLimit) + " to every state"}});
+    }
+  } else if (options.stress) {
+    lines.push_back({{Symbol::None, 0, 0, faults + ": no stress (" + analysis.problem + ")"}});
+  } else {
+    lines.push_back({{Symbol::None, 0, 0, (options.ptAxes ? "P and T axes of " : "Right dihedra of ") + faults}});
+  }
+  if (options.ptAxes) lines.push_back({{Symbol::Dot, PColour, 0, "P axis"}, {Symbol::Dot, TColour, 0, "T axis"}});
+  if (net.dihedra) {
+    LegendLine dihedra{{Symbol::None, 0, 0, "Right dihedra, share of faults compressional:"}};
+    for (std::size_t k = 0; k < DihedraLevels.size(); ++k)
+      dihedra.push_back({Symbol::Stroke, DihedraColours[k], 0, std::to_string(DihedraLevels[k]) + " %"});
+    dihedra.push_back({Symbol::Star, 0x424242, 5, "\u03C31"});
+    dihedra.push_back({Symbol::Star, 0x424242, 3, "\u03C33 estimates"});
+    lines.push_back(std::move(dihedra));
+  }
+  if (!net.contours.empty()) {
+    LegendLine contours{{Symbol::None, 0, 0,
+                         std::string("Contours, ") +
+                             (options.density == DensityMethod::ExponentialKamb ? "exponential Kamb" : "Kamb circle") +
+                             ", every " + std::to_string(net.contourInterval) + "\u03C3 above uniform:"}};
+    for (const auto& c : net.contours) {
+      std::string words(ContourWords(c.data));
+      if (c.levels.empty()) words += " (none)";
+      else words += " (" + std::to_string(c.levels.front().level) + "\u2013" + std::to_string(c.levels.back().level) + "\u03C3)";
+      contours.push_back({Symbol::Stroke, StyleOf(c.data).colour, 0, words});
+    }
+    lines.push_back(std::move(contours));
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::uint32_t StateColour(int state) {
+  return state >= 0 && state < static_cast<int>(StateColours.size()) ? StateColours[static_cast<std::size_t>(state)]
+                                                                       : OutlierColour;
+}
+
+double LegendTextHeight(double width, double height) { return std::clamp(std::min(width, height) / 58, 8.0, 40.0); }
+
+StereonetFrame AnalysisNetFrame(const AnalysisNet& net, double width, double height) {
+  const double text = LegendTextHeight(width, height);
+  const double band = LegendHeight(net.legend, width - 2 * text, text) + 0.6 * text;
+  return StereonetFrame::Fit(width, std::max(height - band, 1.0));
+}
 
 std::string_view ContourDataName(ContourData data) {
   switch (data) {
@@ -127,6 +262,7 @@ std::string_view ContourDataName(ContourData data) {
     case ContourData::Striae: return "striae";
     case ContourData::PAxes: return "p";
     case ContourData::TAxes: return "t";
+    case ContourData::Dihedra: return "dihedra";
     default: return "none";
   }
 }
@@ -195,11 +331,22 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
   net.options = options;
   net.framework = StereonetPicture(options.settings);
   const ProjectionKind projection = options.settings.projection;
+  std::vector<std::pair<ContourData, DensityGrid>> grids;
+  double maximum = 0;
   for (const ContourData data : options.contours) {
+    if (data == ContourData::Dihedra) {
+      const RightDihedra dihedra = RightDihedraOf(SlipsOf(analysis.faults), projection);
+      if (dihedra.grid.nodes == 0) continue;
+      net.dihedra = AnalysisNet::Dihedra{dihedra.contours, ProjectVector(dihedra.sigma1, projection),
+                                         ProjectVector(dihedra.sigma3, projection)};
+      continue;
+    }
     if (data == ContourData::None) continue;
-    const auto lines = ContourLines(data, analysis, records, faultCount);
-    net.contours.push_back({data, DensityContours(DensityOnNet(lines, options.density, projection))});
+    grids.emplace_back(data, DensityOnNet(ContourLines(data, analysis, records, faultCount), options.density, projection));
+    if (grids.back().second.nodes > 0) maximum = std::max(maximum, grids.back().second.maximum);
   }
+  net.contourInterval = ContourInterval(maximum);
+  for (const auto& [data, grid] : grids) net.contours.push_back({data, DensityContours(grid, net.contourInterval)});
   const auto& solution = analysis.solution;
   for (std::size_t i = 0; i < analysis.faults.faults.size(); ++i) {
     const AnalysedFault& f = analysis.faults.faults[i];
@@ -213,6 +360,7 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
     marks.t = ProjectVector(f.axes.t, projection);
     if (std::hypot(f.slip.slip.x, f.slip.slip.y) > 1e-6) marks.arrow = Arrow(f.slip.slip);
     marks.misfitClass = solution ? MisfitClass(solution->misfits[i]) : 0;
+    if (analysis.states && analysis.states->states.size() > 1) marks.state = analysis.states->assignment[i];
     net.faults.push_back(std::move(marks));
   }
   if (options.stress && solution) {
@@ -225,11 +373,33 @@ AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& 
       }
     }
   }
+  // One state is the whole set less its outliers: the misfits colour the slips as without states.
+  if (options.stress && solution && analysis.states && analysis.states->states.size() > 1) {
+    const StatesAnalysis& states = *analysis.states;
+    for (std::size_t k = 0; k < states.states.size(); ++k) {
+      AnalysisNet::StateMarks marks;
+      marks.colour = StateColour(static_cast<int>(k));
+      for (int a = 0; a < 3; ++a) {
+        const SpaceVector axis = states.states[k].solution.axes[static_cast<std::size_t>(a)];
+        marks.axes[static_cast<std::size_t>(a)] = ProjectVector(axis, projection);
+        if (states.confidence)
+          marks.cones[static_cast<std::size_t>(a)] =
+              ConeAround(axis, states.confidence->states[k].axisAngles[static_cast<std::size_t>(a)], projection);
+      }
+      net.states.push_back(std::move(marks));
+    }
+  }
+  net.legend = NetLegend(analysis, net);
   return net;
 }
 
-void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, double width, double height,
                      StereonetCanvas& canvas) {
+  const StereonetFrame frame = AnalysisNetFrame(net, width, height);
+  const double text = LegendTextHeight(width, height);
+  const double legendWidth = width - 2 * text;
+  DrawLegend(canvas, net.legend, {text, height - LegendHeight(net.legend, legendWidth, text) - 0.3 * text},
+             legendWidth, text);
   NetPainter painter(frame, canvas);
   DrawNetFramework(net.framework, frame, canvas);
   for (const auto& contours : net.contours) {
@@ -238,8 +408,10 @@ void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, c
     for (const ContourLevel& level : contours.levels)
       for (const PlotPath& path : level.paths) painter.Curve(path, 0);
   }
+  if (net.dihedra) DrawDihedra(*net.dihedra, painter);
   if (net.options.stress) DrawStress(net, painter);
   DrawFaults(net, painter);
+  DrawStates(net, painter);
   DrawHighlights(net, highlighted, painter);
   if (net.axes) {
     // A white halo first, so the stars stand out over dots and contours.

@@ -11,15 +11,18 @@
 #include <string_view>
 
 #include "analysis/Density.h"
+#include "analysis/FigureLegend.h"
 #include "analysis/StressAnalysis.h"
 #include "stereonet/StereonetDrawing.h"
 #include "stereonet/StereonetPicture.h"
 
 namespace kelvane {
 
-enum class ContourData { None, Poles, Striae, PAxes, TAxes };
+// What the net's contours show: the density of poles, striae, P or T axes,
+// or the right dihedra (RightDihedra.h) of the faults that take part.
+enum class ContourData { None, Poles, Striae, PAxes, TAxes, Dihedra };
 
-// "none", "poles", "striae", "p", "t".
+// "none", "poles", "striae", "p", "t", "dihedra".
 std::string_view ContourDataName(ContourData data);
 
 // The lines whose density a contour shows: the poles of every plane read,
@@ -46,6 +49,17 @@ struct AnalysisNet {
     PlotPoint striae, p, t;
     std::optional<PlotPoint> arrow;  // unit picture direction of the hanging wall's horizontal slip
     int misfitClass = 0;
+    int state = -1;  // with states: the fault's state, or -1 for an outlier
+  };
+  // With several stresses: each state's axes and cones, in its colour.
+  struct StateMarks {
+    std::array<PlotPoint, 3> axes;
+    std::array<std::vector<PlotPath>, 3> cones;
+    std::uint32_t colour = 0;
+  };
+  struct Dihedra {
+    std::array<std::vector<PlotPath>, 5> contours;  // at DihedraLevels
+    PlotPoint sigma1, sigma3;
   };
 
   AnalysisNetOptions options;
@@ -55,6 +69,12 @@ struct AnalysisNet {
   std::optional<std::array<PlotPoint, 3>> axes;
   std::array<std::vector<PlotPath>, 3> cones;
   std::array<std::vector<PlotPoint>, 3> resampled;
+  int contourInterval = 0;  // sigma between contour lines, shared by every data set shown
+  std::vector<StateMarks> states;  // empty without several stresses
+  std::optional<Dihedra> dihedra;
+  // Below the net: the method, n, phi and R, the symbols, the misfit
+  // colours, and the contours' data, method and levels.
+  std::vector<LegendLine> legend;
 
   // The record whose striae, P or T point lies nearest `position`, within
   // `tolerance` (primitive radii).
@@ -64,9 +84,19 @@ struct AnalysisNet {
 AnalysisNet BuildAnalysisNet(const StressAnalysis& analysis, const RecordTable& records, int faultCount,
                              const AnalysisNetOptions& options);
 
-// The records in `highlighted` are drawn again on top, in orange, with their great circles.
-void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, const StereonetFrame& frame,
+// Where the net sits in a picture of width x height pixels: above its legend.
+StereonetFrame AnalysisNetFrame(const AnalysisNet& net, double width, double height);
+
+// The net and its legend in a picture of width x height pixels. The records
+// in `highlighted` are drawn again on top, in orange, with their great circles.
+void DrawAnalysisNet(const AnalysisNet& net, const std::set<int>& highlighted, double width, double height,
                      StereonetCanvas& canvas);
+
+// The colour of state k (0 to 3) on the figures and in the window, and of the outliers.
+std::uint32_t StateColour(int state);
+
+// The height of the legend's capitals in a figure of that size.
+double LegendTextHeight(double width, double height);
 
 // The cone of lines at `halfAngle` degrees around `axis` as plotted: a
 // part that rises above the horizontal plots from its lower end, on the

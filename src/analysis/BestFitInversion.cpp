@@ -1,5 +1,7 @@
 #include "analysis/BestFitInversion.h"
 
+#include "analysis/StressLattice.h"
+
 #include <Eigen/Cholesky>
 #include <Eigen/Geometry>
 #include <algorithm>
@@ -11,20 +13,17 @@ namespace kelvane {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr int LatticeDirections = 206;
-constexpr int Sigma2Steps = 18;  // 10 degrees each over half a turn
-constexpr int PhiSteps = 11;     // 0, 0.1, ..., 1
-constexpr int RefinedCandidates = 6;
+constexpr double Degree = Pi / 180;
 constexpr std::size_t SearchedFaults = 1000;
 
-using Residuals = Eigen::VectorXd;
-
-void FillResiduals(const PrincipalStress& stress, std::span<const FaultSlip> faults, Residuals& r) {
-  const StressMatrix tensor = ReducedTensor(stress);
-  r.resize(static_cast<Eigen::Index>(faults.size()));
-  for (std::size_t i = 0; i < faults.size(); ++i)
-    r(static_cast<Eigen::Index>(i)) = SignedMisfit(tensor, ToEigen(faults[i].normal), ToEigen(faults[i].slip));
-}
+// How many distinct lattice tensors go on, and how far apart they are.
+struct Choice {
+  int count;
+  double axisLimit;  // degrees
+  double phiLimit;
+};
+constexpr Choice FullChoice{24, 10, 0.15};
+constexpr Choice ResampleChoice{4, 20, 0.3};
 
 // The stress turned by the small rotation `turn` (radians, about the axes
 // of its own principal frame) with phi moved by `dPhi`.
@@ -40,46 +39,53 @@ PrincipalStress Moved(const PrincipalStress& stress, const Eigen::Vector4d& step
   return Moved(stress, step.head<3>(), step(3));
 }
 
-// Central differences: the residuals are smooth, and 1e-6 leaves an error
-// of about 1e-12 in each derivative.
-Eigen::MatrixXd Jacobian(const PrincipalStress& stress, std::span<const FaultSlip> faults) {
-  constexpr double h = 1e-6;
-  Eigen::MatrixXd j(static_cast<Eigen::Index>(faults.size()), 4);
-  Residuals plus, minus;
-  for (int k = 0; k < 4; ++k) {
-    Eigen::Vector4d step = Eigen::Vector4d::Zero();
-    step(k) = h;
-    FillResiduals(Moved(stress, step), faults, plus);
-    FillResiduals(Moved(stress, -step), faults, minus);
-    // An angle that passes +-pi between the two sides jumps by 2 pi.
-    Residuals d = plus - minus;
-    for (Eigen::Index i = 0; i < d.size(); ++i)
-      if (std::fabs(d(i)) > Pi) d(i) -= std::copysign(2 * Pi, d(i));
-    j.col(k) = d / (2 * h);
+// The weighted signed misfits and, when `jacobian` is given, their
+// derivatives. Worked in the principal frame, where the reduced tensor is
+// D = diag(1, phi, 0): the driving shear is t = (n.Dn) n - Dn; turning the
+// axes by a small angle about axis k changes D by G_k D - D G_k (G_k the
+// cross-product matrix of e_k), and phi changes D by e2 e2^T. With
+// w = n x u, the misfit is atan2(t.w, t.u), and its change for a change dt
+// of the shear is q.dt with q = ((t.u) w - (t.w) u) / |t|^2 (the shear's
+// in-plane part; where the plane bears no shear the row is zero).
+void Misfits(const PrincipalStress& stress, const WeightedFaults& faults, Eigen::VectorXd& r,
+             Eigen::MatrixX4d* jacobian) {
+  const double phi = stress.phi;
+  double rows[3][3];  // rows: the principal axes
+  for (int k = 0; k < 3; ++k)
+    for (int c = 0; c < 3; ++c) rows[k][c] = stress.axes(c, k);
+  const auto count = static_cast<Eigen::Index>(faults.faults.size());
+  r.resize(count);
+  if (jacobian) jacobian->resize(count, 4);
+  for (Eigen::Index i = 0; i < count; ++i) {
+    const FaultSlip& f = faults.faults[static_cast<std::size_t>(i)];
+    const double weight = std::sqrt(faults.WeightOf(static_cast<std::size_t>(i)));
+    double n[3], u[3];
+    for (int k = 0; k < 3; ++k) {
+      n[k] = rows[k][0] * f.normal.x + rows[k][1] * f.normal.y + rows[k][2] * f.normal.z;
+      u[k] = rows[k][0] * f.slip.x + rows[k][1] * f.slip.y + rows[k][2] * f.slip.z;
+    }
+    const double dn[3] = {n[0], phi * n[1], 0};
+    const double normal = n[0] * dn[0] + n[1] * dn[1];
+    const double t[3] = {normal * n[0] - dn[0], normal * n[1] - dn[1], normal * n[2]};
+    const double w[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    const double across = t[0] * w[0] + t[1] * w[1] + t[2] * w[2];
+    const double along = t[0] * u[0] + t[1] * u[1] + t[2] * u[2];
+    const double shear2 = across * across + along * along;
+    r(i) = weight * (shear2 > 0 ? std::atan2(across, along) : Pi / 2);
+    if (!jacobian) continue;
+    if (shear2 < 1e-300) {
+      jacobian->row(i).setZero();
+      continue;
+    }
+    double q[3];
+    for (int k = 0; k < 3; ++k) q[k] = weight * (along * w[k] - across * u[k]) / shear2;
+    const double qn = q[0] * n[0] + q[1] * n[1] + q[2] * n[2];
+    // dr = (n.Mn)(q.n) - q.(Mn) for each change M of D.
+    (*jacobian)(i, 0) = phi * (2 * n[1] * n[2] * qn - (q[1] * n[2] + q[2] * n[1]));
+    (*jacobian)(i, 1) = -2 * n[0] * n[2] * qn + (q[0] * n[2] + q[2] * n[0]);
+    (*jacobian)(i, 2) = (1 - phi) * (2 * n[0] * n[1] * qn - (q[0] * n[1] + q[1] * n[0]));
+    (*jacobian)(i, 3) = n[1] * n[1] * qn - q[1] * n[1];
   }
-  return j;
-}
-
-// An orthonormal frame whose first axis is `sigma1` and whose second lies
-// at `angle` around it from a fixed horizontal-most direction.
-StressMatrix Frame(const Eigen::Vector3d& sigma1, double angle) {
-  const Eigen::Vector3d helper = std::fabs(sigma1.z()) < 0.9 ? Eigen::Vector3d::UnitZ() : Eigen::Vector3d::UnitX();
-  const Eigen::Vector3d e1 = sigma1.cross(helper).normalized(), e2 = sigma1.cross(e1);
-  const Eigen::Vector3d sigma2 = std::cos(angle) * e1 + std::sin(angle) * e2;
-  StressMatrix axes;
-  axes << sigma1, sigma2, sigma1.cross(sigma2);
-  return axes;
-}
-
-// Directions about evenly spread over the lower hemisphere (a Fibonacci lattice).
-std::vector<Eigen::Vector3d> HemisphereLattice(int count) {
-  std::vector<Eigen::Vector3d> directions;
-  const double golden = Pi * (3 - std::sqrt(5.0));
-  for (int i = 0; i < count; ++i) {
-    const double z = -(i + 0.5) / count, r = std::sqrt(1 - z * z);
-    directions.emplace_back(r * std::cos(golden * i), r * std::sin(golden * i), z);
-  }
-  return directions;
 }
 
 struct Candidate {
@@ -87,119 +93,182 @@ struct Candidate {
   double score = 0;
 };
 
-// Sum of (1 - cos angle) for every phi step at one orientation; the driving
-// shear in the principal frame is A + phi B, so the faults' terms for all
-// phi steps share one rotation. Plain arithmetic: this is the search's
-// inner loop, run 3,708 times over the faults.
-void ScoreOrientation(const StressMatrix& axes, std::span<const FaultSlip> faults, double (&scores)[PhiSteps]) {
-  std::fill(std::begin(scores), std::end(scores), 0.0);
-  double r[3][3];  // rows: the principal axes
+bool Differs(const PrincipalStress& a, const PrincipalStress& b, const Choice& choice) {
   for (int k = 0; k < 3; ++k)
-    for (int c = 0; c < 3; ++c) r[k][c] = axes(c, k);
-  for (const FaultSlip& f : faults) {
-    double n[3], u[3];
-    for (int k = 0; k < 3; ++k) {
-      n[k] = r[k][0] * f.normal.x + r[k][1] * f.normal.y + r[k][2] * f.normal.z;
-      u[k] = r[k][0] * f.slip.x + r[k][1] * f.slip.y + r[k][2] * f.slip.z;
-    }
-    const double n0 = n[0] * n[0], n1 = n[1] * n[1];
-    const double a[3] = {n0 * n[0] - n[0], n0 * n[1], n0 * n[2]};
-    const double b[3] = {n1 * n[0], n1 * n[1] - n[1], n1 * n[2]};
-    const double ua = u[0] * a[0] + u[1] * a[1] + u[2] * a[2], ub = u[0] * b[0] + u[1] * b[1] + u[2] * b[2];
-    const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-    for (int k = 0; k < PhiSteps; ++k) {
-      const double phi = k / double(PhiSteps - 1);
-      const double length2 = aa + 2 * phi * ab + phi * phi * bb;
-      scores[k] += length2 > 1e-24 ? 1 - (ua + phi * ub) / std::sqrt(length2) : 1;
-    }
-  }
+    if (AngleBetweenLines(ToSpace(a.axes.col(k)), ToSpace(b.axes.col(k))) > choice.axisLimit) return true;
+  return std::fabs(a.phi - b.phi) > choice.phiLimit;
 }
 
-bool Differs(const PrincipalStress& a, const PrincipalStress& b) {
-  constexpr double axisLimit = 20, phiLimit = 0.3;
-  for (int k = 0; k < 3; ++k)
-    if (AngleBetweenLines(ToSpace(a.axes.col(k)), ToSpace(b.axes.col(k))) > axisLimit) return true;
-  return std::fabs(a.phi - b.phi) > phiLimit;
-}
-
-std::vector<PrincipalStress> SearchCandidates(std::span<const FaultSlip> faults) {
+// The best lattice tensors that differ from each other as `choice` asks.
+std::vector<PrincipalStress> SearchCandidates(const WeightedFaults& faults, const LatticeSize& lattice,
+                                              const Choice& choice) {
   std::vector<Candidate> all;
-  all.reserve(LatticeDirections * Sigma2Steps * PhiSteps);
-  for (const Eigen::Vector3d& sigma1 : HemisphereLattice(LatticeDirections)) {
-    for (int s = 0; s < Sigma2Steps; ++s) {
-      const StressMatrix axes = Frame(sigma1, Pi * s / Sigma2Steps);
-      double scores[PhiSteps];
-      ScoreOrientation(axes, faults, scores);
-      for (int k = 0; k < PhiSteps; ++k) all.push_back({{axes, k / double(PhiSteps - 1)}, scores[k]});
+  all.reserve(static_cast<std::size_t>(lattice.directions * lattice.sigma2Steps * lattice.phiSteps));
+  std::vector<double> cosines(faults.faults.size() * static_cast<std::size_t>(lattice.phiSteps));
+  for (const StressMatrix& axes : LatticeOrientations(lattice)) {
+    OrientationCosines(axes, faults.faults, lattice.phiSteps, cosines.data());
+    for (int k = 0; k < lattice.phiSteps; ++k) {
+      // Sum of weight (1 - cos angle): quick, and orders tensors nearly as the criterion does.
+      double score = 0;
+      for (std::size_t i = 0; i < faults.faults.size(); ++i)
+        score += faults.WeightOf(i) * (1 - cosines[i * static_cast<std::size_t>(lattice.phiSteps) + static_cast<std::size_t>(k)]);
+      all.push_back({{axes, LatticePhi(lattice, k)}, score});
     }
   }
   std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
   std::vector<PrincipalStress> chosen;
   for (const Candidate& c : all) {
-    if (std::all_of(chosen.begin(), chosen.end(), [&](const PrincipalStress& s) { return Differs(s, c.stress); }))
+    if (std::all_of(chosen.begin(), chosen.end(), [&](const PrincipalStress& s) { return Differs(s, c.stress, choice); }))
       chosen.push_back(c.stress);
-    if (chosen.size() == RefinedCandidates) break;
+    if (static_cast<int>(chosen.size()) == choice.count) break;
   }
   return chosen;
 }
 
+// The point of least misfit on a finer lattice around `centre`: turns of
+// -5, 0 and 5 degrees about each principal axis, phi -0.05, 0 and +0.05.
+PrincipalStress FinerLatticeBest(const PrincipalStress& centre, const WeightedFaults& faults) {
+  constexpr double turn = 5 * Degree, phiStep = 0.05;
+  PrincipalStress best = centre;
+  double bestCost = MisfitCost(centre, faults);
+  for (int a = -1; a <= 1; ++a)
+    for (int b = -1; b <= 1; ++b)
+      for (int c = -1; c <= 1; ++c)
+        for (int p = -1; p <= 1; ++p) {
+          if (a == 0 && b == 0 && c == 0 && p == 0) continue;
+          const PrincipalStress trial = Moved(centre, Eigen::Vector3d(a, b, c) * turn, p * phiStep);
+          const double cost = MisfitCost(trial, faults);
+          if (cost < bestCost) best = trial, bestCost = cost;
+        }
+  return best;
+}
+
+// A refined tensor checked to be a minimum: probes at turns of 1, 4 and 12
+// degrees about each axis either way and at phi +-0.02, 0.08, 0.25; the
+// refinement starts again from the lowest probe that beats it, at most 20
+// times.
+PrincipalStress CheckedMinimum(PrincipalStress stress, const WeightedFaults& faults) {
+  constexpr double turns[] = {1 * Degree, 4 * Degree, 12 * Degree}, phiSteps[] = {0.02, 0.08, 0.25};
+  double cost = MisfitCost(stress, faults);
+  for (int round = 0; round < 20; ++round) {
+    std::optional<PrincipalStress> lower;
+    double lowest = cost * (1 - 1e-12);
+    for (int size = 0; size < 3; ++size)
+      for (int k = 0; k < 4; ++k)
+        for (const double sign : {-1.0, 1.0}) {
+          Eigen::Vector4d step = Eigen::Vector4d::Zero();
+          step(k) = sign * (k < 3 ? turns[size] : phiSteps[size]);
+          const PrincipalStress probe = Moved(stress, step);
+          const double probeCost = MisfitCost(probe, faults);
+          if (probeCost < lowest) lower = probe, lowest = probeCost;
+        }
+    if (!lower) break;
+    const PrincipalStress refined = RefineStress(*lower, faults);
+    const double refinedCost = MisfitCost(refined, faults);
+    if (refinedCost >= cost) break;
+    stress = refined, cost = refinedCost;
+  }
+  return stress;
+}
+
+// Every k-th fault of more than SearchedFaults, with their weights.
+struct Subsample {
+  std::vector<FaultSlip> faults;
+  std::vector<double> weights;
+  WeightedFaults View() const { return {faults, weights}; }
+};
+
+Subsample EveryKth(const WeightedFaults& all) {
+  Subsample sub;
+  const std::size_t stride = (all.faults.size() + SearchedFaults - 1) / SearchedFaults;
+  for (std::size_t i = 0; i < all.faults.size(); i += stride) {
+    sub.faults.push_back(all.faults[i]);
+    if (!all.weights.empty()) sub.weights.push_back(all.weights[i]);
+  }
+  return sub;
+}
+
+// The least-misfit tensor refined from each start, checked to be a minimum.
+PrincipalStress BestRefined(const std::vector<PrincipalStress>& starts, const WeightedFaults& faults) {
+  PrincipalStress best = starts.front();
+  double bestCost = INFINITY;
+  for (const PrincipalStress& start : starts) {
+    const PrincipalStress refined = RefineStress(start, faults);
+    const double cost = MisfitCost(refined, faults);
+    if (cost < bestCost) best = refined, bestCost = cost;
+  }
+  return CheckedMinimum(best, faults);
+}
+
 }  // namespace
 
-double MisfitCost(const PrincipalStress& stress, std::span<const FaultSlip> faults) {
-  Residuals r;
-  FillResiduals(stress, faults, r);
+double MisfitCost(const PrincipalStress& stress, const WeightedFaults& faults) {
+  Eigen::VectorXd r;
+  Misfits(stress, faults, r, nullptr);
   return r.squaredNorm();
 }
 
-PrincipalStress RefineStress(const PrincipalStress& start, std::span<const FaultSlip> faults) {
+Eigen::MatrixX4d MisfitJacobian(const PrincipalStress& stress, const WeightedFaults& faults) {
+  Eigen::VectorXd r;
+  Eigen::MatrixX4d j;
+  Misfits(stress, faults, r, &j);
+  return j;
+}
+
+PrincipalStress RefineStress(const PrincipalStress& start, const WeightedFaults& faults) {
   PrincipalStress stress = start;
-  Residuals r;
-  FillResiduals(stress, faults, r);
+  Eigen::VectorXd r, trialResiduals;
+  Eigen::MatrixX4d j;
+  Misfits(stress, faults, r, &j);
   double cost = r.squaredNorm(), damping = 1e-3;
-  for (int iteration = 0; iteration < 100 && damping < 1e12; ++iteration) {
-    const Eigen::MatrixXd j = Jacobian(stress, faults);
+  for (int iteration = 0; iteration < 200; ++iteration) {
     const Eigen::Matrix4d normal = j.transpose() * j;
     const Eigen::Vector4d gradient = j.transpose() * r;
-    bool improved = false;
+    if (gradient.lpNorm<Eigen::Infinity>() <= 1e-12 * cost + 1e-14) break;  // stationary
+    bool accepted = false;
     while (damping < 1e12) {
       Eigen::Matrix4d damped = normal;
       damped.diagonal() += damping * normal.diagonal() + Eigen::Vector4d::Constant(1e-15);
       const Eigen::Vector4d step = -damped.ldlt().solve(gradient);
       const PrincipalStress trial = Moved(stress, step);
-      Residuals trialResiduals;
-      FillResiduals(trial, faults, trialResiduals);
+      Misfits(trial, faults, trialResiduals, nullptr);
       const double trialCost = trialResiduals.squaredNorm();
       if (trialCost < cost) {
-        const bool converged = cost - trialCost <= 1e-10 * cost || step.norm() < 1e-8;
-        stress = trial, r = trialResiduals, cost = trialCost;
+        stress = trial, cost = trialCost;
         damping = std::max(damping / 10, 1e-12);
-        improved = !converged;
+        accepted = true;
         break;
       }
       damping *= 10;
     }
-    if (!improved) break;
+    if (!accepted) break;
+    Misfits(stress, faults, r, &j);
   }
   return PrincipalStressOf(ReducedTensor(stress));
 }
 
 std::optional<PrincipalStress> BestFitStress(std::span<const FaultSlip> faults) {
   if (faults.size() < 4) return std::nullopt;
-  // The search and the choice among its refined candidates use every k-th
-  // fault of a large set, which marks the same basins; the winner is then
-  // refined on every fault.
-  std::vector<FaultSlip> searched;
-  const std::size_t stride = (faults.size() + SearchedFaults - 1) / SearchedFaults;
-  for (std::size_t i = 0; i < faults.size(); i += stride) searched.push_back(faults[i]);
-  std::optional<PrincipalStress> best;
-  double bestCost = INFINITY;
-  for (const PrincipalStress& start : SearchCandidates(searched)) {
-    const PrincipalStress refined = RefineStress(start, searched);
-    const double cost = MisfitCost(refined, searched);
-    if (cost < bestCost) best = refined, bestCost = cost;
-  }
-  if (stride > 1) best = RefineStress(*best, faults);
+  const WeightedFaults all{faults, {}};
+  // The stages use every k-th fault of a large set, which marks the same
+  // basins; the winner is then refined on every fault.
+  const Subsample sub = EveryKth(all);
+  const WeightedFaults searched = sub.View();
+  std::vector<PrincipalStress> starts;
+  for (const PrincipalStress& candidate : SearchCandidates(searched, FullLattice, FullChoice))
+    starts.push_back(FinerLatticeBest(candidate, searched));
+  PrincipalStress best = BestRefined(starts, searched);
+  if (sub.faults.size() < faults.size()) best = CheckedMinimum(RefineStress(best, all), all);
+  return best;
+}
+
+PrincipalStress ResampledBestFit(const WeightedFaults& faults, const PrincipalStress& start) {
+  const Subsample sub = EveryKth(faults);
+  const WeightedFaults searched = sub.View();
+  std::vector<PrincipalStress> starts = SearchCandidates(searched, CoarseLattice, ResampleChoice);
+  starts.push_back(start);
+  PrincipalStress best = BestRefined(starts, searched);
+  if (sub.faults.size() < faults.faults.size()) best = CheckedMinimum(RefineStress(best, faults), faults);
   return best;
 }
 

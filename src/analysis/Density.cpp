@@ -207,12 +207,38 @@ class ContourTracer {
 
 }  // namespace
 
-std::vector<ContourLevel> DensityContours(const DensityGrid& grid) {
-  std::vector<ContourLevel> levels;
-  if (grid.nodes < 2 || !(grid.maximum >= 1)) return levels;
+int ContourInterval(double maximum) {
   constexpr int MostLines = 10;
+  const int top = maximum >= 1 ? static_cast<int>(std::floor(std::min(maximum, 1e6))) : 1;
+  return std::max(1, (top + MostLines - 1) / MostLines);
+}
+
+std::vector<ContourLevel> DensityContours(const DensityGrid& grid) {
+  return DensityContours(grid, ContourInterval(grid.maximum));
+}
+
+std::vector<DensityNode> NodesWithin(int nodes, ProjectionKind projection) {
+  std::vector<DensityNode> within;
+  for (int j = 0; j < nodes; ++j)
+    for (int i = 0; i < nodes; ++i) {
+      const PlotPoint at{static_cast<float>(-1 + 2.0 * i / (nodes - 1)), static_cast<float>(-1 + 2.0 * j / (nodes - 1))};
+      if (at.x * at.x + at.y * at.y <= 1)
+        within.push_back({static_cast<std::size_t>(j * nodes + i), DirectionAt(at, projection)});
+    }
+  return within;
+}
+
+std::vector<PlotPath> ContourPaths(const DensityGrid& grid, double level) {
+  if (grid.nodes < 2) return {};
+  ContourTracer tracer(grid, level);
+  return tracer.Paths();
+}
+
+std::vector<ContourLevel> DensityContours(const DensityGrid& grid, int interval) {
+  std::vector<ContourLevel> levels;
+  if (grid.nodes < 2 || !(grid.maximum >= 1) || interval < 1) return levels;
   const int top = static_cast<int>(std::floor(grid.maximum));
-  const int step = std::max(1, (top + MostLines - 1) / MostLines);
+  const int step = interval;
   for (int level = step; level <= top; level += step) {
     ContourTracer tracer(grid, level);
     levels.push_back({level, tracer.Paths()});

@@ -74,4 +74,24 @@ struct ContourLevel {
 };
 std::vector<ContourLevel> DensityContours(const DensityGrid& grid);
 
+// The interval of the contour lines of grids whose largest value is
+// `maximum`: 1, or 2, 3, ... where 1 would give more than ten lines. Grids
+// drawn together share the interval of the largest of their maxima.
+int ContourInterval(double maximum);
+
+// The contour line of any grid of values at `level`, clipped to the primitive.
+std::vector<PlotPath> ContourPaths(const DensityGrid& grid, double level);
+
+// Contour lines every `interval` sigma, from `interval` up to the maximum.
+std::vector<ContourLevel> DensityContours(const DensityGrid& grid, int interval);
+
+// The directions of the grid's nodes within the primitive (row by row, as
+// the grid holds them) and their indices in DensityGrid::values: the rows
+// of a density table.
+struct DensityNode {
+  std::size_t index = 0;
+  SpaceVector direction;
+};
+std::vector<DensityNode> NodesWithin(int nodes, ProjectionKind projection);
+
 }  // namespace kelvane

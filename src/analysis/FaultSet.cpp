@@ -11,7 +11,7 @@ const char* ReasonLeftOut(const Tdata& record) {
   if (!record.PlaneValid) return "plane not read";
   if (!record.StriaeValid) return "striae not read";
   if (!IsValidSense(record.Sense)) return "sense not N, R, D or S";
-  if (!HangingWallSlip(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, record.Sense))
+  if (!HangingWallSlip(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, record.Sense))
     return "the sense names no end of the striae";
   return "striae along the plane's normal";
 }
@@ -24,7 +24,7 @@ FaultSet CollectFaults(const RecordTable& records, int faultCount) {
     const Tdata& r = records[i];
     const int line = r.LineIndex + 1;
     const auto slip = r.PlaneValid && r.StriaeValid
-                          ? FaultSlipOf(r.DipDirection, r.Dip, r.StriaeTrend, r.StriaePlunge, r.Sense)
+                          ? FaultSlipOf(SlipPlaneOf(r), r.StriaeTrend, r.StriaePlunge, r.Sense)
                           : std::nullopt;
     if (slip)
       set.faults.push_back({i, line, *slip, AxesOf(*slip)});

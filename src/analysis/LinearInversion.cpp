@@ -36,9 +36,12 @@ std::optional<StressMatrix> LinearStressTensor(std::span<const FaultSlip> faults
     a.middleRows<3>(at) = LinearRows(faults[i]);
     b.segment<3>(at) = ToEigen(faults[i].slip);
   }
-  const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(a);
-  if (qr.rank() < 5) return std::nullopt;
-  const Eigen::Matrix<double, 5, 1> x = qr.solve(b);
+  // Columns are O(1); singular values below 1e-9 of the largest are rounding.
+  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> decomposition;
+  decomposition.setThreshold(1e-9);
+  decomposition.compute(a);
+  const Eigen::Matrix<double, 5, 1> x = decomposition.solve(b);
+  if (!(x.norm() > 1e-9)) return std::nullopt;
   StressMatrix s;
   s << x(0), x(1), x(2), x(1), x(3), x(4), x(2), x(4), -x(0) - x(3);
   return s;

@@ -12,9 +12,11 @@
 //   (n . S n) n - S n = u            (n normal into the hanging wall, u slip)
 //
 // stacked into A x = b (3N rows, b the slips) and solved in the least-squares
-// sense, x = (A^T A)^-1 A^T b, here by a column-pivoting QR factorisation of
-// A (the same solution, better conditioned). The principal axes and phi
-// are those of S.
+// sense, x = (A^T A)^-1 A^T b, here by a complete orthogonal decomposition
+// of A (the same solution, better conditioned). Where A has not full rank
+// (every plane alike, or planes sharing a strike) the decomposition gives
+// the least-squares solution of least norm, and what the faults leave free
+// is judged by StressDeterminacy. The principal axes and phi are those of S.
 
 #include <optional>
 #include <span>
@@ -23,8 +25,8 @@
 
 namespace kelvane {
 
-// The tensor S; nothing for fewer than three faults or when A has not full
-// rank (every plane alike, say).
+// The tensor S; nothing for fewer than three faults or when the solution is
+// zero (no trace-free tensor drives a shear that fits).
 std::optional<StressMatrix> LinearStressTensor(std::span<const FaultSlip> faults);
 
 // Row block of A for one fault: column k is the driving shear of the basis

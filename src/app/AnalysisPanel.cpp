@@ -1,6 +1,10 @@
+#include "app/Activity.h"
 #include "app/AnalysisPanel.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,8 +36,8 @@ constexpr double PickDistance = 6;
 constexpr int DefaultResamples = 200;
 
 const std::pair<const char*, ContourData> ContourChoices[] = {
-    {"None", ContourData::None},     {"Poles", ContourData::Poles}, {"Striae", ContourData::Striae},
-    {"P axes", ContourData::PAxes},  {"T axes", ContourData::TAxes},
+    {"None", ContourData::None},    {"Poles", ContourData::Poles}, {"Striae", ContourData::Striae},
+    {"P axes", ContourData::PAxes}, {"T axes", ContourData::TAxes}, {"Right dihedra", ContourData::Dihedra},
 };
 
 bool SameNetOptions(const AnalysisNetOptions& a, const AnalysisNetOptions& b) {
@@ -41,35 +45,6 @@ bool SameNetOptions(const AnalysisNetOptions& a, const AnalysisNetOptions& b) {
          a.contours == b.contours && a.density == b.density && a.ptAxes == b.ptAxes && a.stress == b.stress;
 }
 
-QString Colour(std::uint32_t rgb) { return QString("#%1").arg(rgb, 6, 16, QChar('0')); }
-
-// What the net's colours and symbols mean.
-QString LegendText() {
-  static const char* const names[] = {"&lt; 10°", "10–20°", "20–30°", "≥ 30°"};
-  QString text = "Misfit: ";
-  for (int c = 0; c < 4; ++c)
-    text += QString("<span style='color:%1'>&#9632;</span>&nbsp;%2 &nbsp;").arg(Colour(MisfitClassColours[c]), names[c]);
-  return text + "<br>Stars: σ1 five points, σ2 four, σ3 three; dots: <span style='color:#1565C0'>P</span>, "
-                "<span style='color:#C62828'>T</span>";
-}
-
-// Labels of the Mohr diagram that only the window shows.
-void MohrLabels(QPainter& painter, QSize size, double phi) {
-  const MohrFrame frame = MohrFrame::Fit(size.width(), size.height());
-  painter.setPen(Qt::black);
-  const QFontMetrics metrics(painter.font());
-  auto below = [&](double normal, const QString& text) {
-    const PixelPoint p = frame.ToPixel(normal, 0);
-    painter.drawText(QPointF(p.x - metrics.horizontalAdvance(text) / 2.0, p.y + 0.02 * frame.scale + metrics.ascent()), text);
-  };
-  below(0, "σ3");
-  below(phi, "σ2");
-  below(1, "σ1");
-  const PixelPoint end = frame.ToPixel(1.04, 0), top = frame.ToPixel(0, 0.54), half = frame.ToPixel(0, 0.5);
-  painter.drawText(QPointF(end.x - metrics.horizontalAdvance("σn"), end.y - 4), "σn");
-  painter.drawText(QPointF(top.x + 5, top.y + metrics.ascent()), "τ");
-  painter.drawText(QPointF(half.x + 5, half.y + metrics.ascent() / 2.0), "0.5");
-}
 
 }  // namespace
 
@@ -87,8 +62,10 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   mohr_->setObjectName("MohrDiagram");
   figures_->addTab(net_, "Stereonet");
   figures_->addTab(mohr_, "Mohr diagram");
-  legend_ = new QLabel(LegendText());
-  legend_->setWordWrap(true);
+  stateView_ = new QComboBox;
+  stateView_->setObjectName("StateShown");
+  stateView_->setToolTip("The summary of all faults, or of one stress state");
+  stateView_->hide();
   summary_ = new QLabel;
   summary_->setObjectName("AnalysisSummary");
   summary_->setWordWrap(true);
@@ -115,13 +92,13 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   auto* upperColumn = new QVBoxLayout(upper);
   upperColumn->setContentsMargins(0, 0, 0, 0);
   upperColumn->addWidget(figures_, 1);
-  upperColumn->addWidget(legend_);
   // The summary beside the faults, so the figure keeps the height.
   auto* lower = new QWidget;
   auto* lowerRow = new QHBoxLayout(lower);
   lowerRow->setContentsMargins(0, 0, 0, 0);
   summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* summaryColumn = new QVBoxLayout;
+  summaryColumn->addWidget(stateView_);
   summaryColumn->addWidget(summary_);
   summaryColumn->addWidget(leftOut_, 1);
   lowerRow->addLayout(summaryColumn, 2);
@@ -139,6 +116,7 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   connect(net_, &FigureView::Clicked, this, &AnalysisPanel::NetClicked);
   connect(mohr_, &FigureView::Clicked, this, &AnalysisPanel::MohrClicked);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AnalysisPanel::TableRowChosen);
+  connect(stateView_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::ShowSummary);
 }
 
 QWidget* AnalysisPanel::CreateControls() {
@@ -162,6 +140,22 @@ QWidget* AnalysisPanel::CreateControls() {
   contours_->setObjectName("Contours");
   for (const auto& [name, data] : ContourChoices) contours_->addItem(name, static_cast<int>(data));
   contours_->setCurrentIndex(3);  // P axes
+  states_ = new QComboBox;
+  states_->setObjectName("StressStates");
+  states_->addItem("Auto", 0);
+  for (int k = 1; k <= MostStates; ++k) states_->addItem(QString::number(k), k);
+  states_->setToolTip("The number of stresses the faults are separated into, or Auto: chosen from 1 to 4");
+  outlierLimit_ = new QDoubleSpinBox;
+  outlierLimit_->setObjectName("OutlierLimit");
+  outlierLimit_->setRange(1, 90);
+  outlierLimit_->setDecimals(0);
+  outlierLimit_->setValue(DefaultOutlierLimit);
+  outlierLimit_->setSuffix("\u00B0");
+  outlierLimit_->setToolTip("A fault whose misfit to every state reaches this angle belongs to none");
+  auto* stateRow = new QHBoxLayout;
+  stateRow->addWidget(states_, 1);
+  stateRow->addWidget(new QLabel("outlier limit"));
+  stateRow->addWidget(outlierLimit_, 1);
   auto* bootstrap = new QHBoxLayout;
   bootstrap->addWidget(resamples_, 1);
   bootstrap->addWidget(new QLabel("seed"));
@@ -177,12 +171,15 @@ QWidget* AnalysisPanel::CreateControls() {
   cancel_->hide();
   form->addRow("Method", method_);
   form->addRow("Bootstrap", bootstrap);
+  form->addRow("Stress states", stateRow);
   form->addRow("Contours", contours_);
   form->addRow(running);
 
   connect(method_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::Recompute);
   connect(resamples_, &QSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
   connect(seed_, &QSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
+  connect(states_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::Recompute);
+  connect(outlierLimit_, &QDoubleSpinBox::valueChanged, this, &AnalysisPanel::Recompute);
   connect(contours_, &QComboBox::currentIndexChanged, this, &AnalysisPanel::RebuildNet);
   connect(cancel_, &QPushButton::clicked, this, &AnalysisPanel::CancelBootstrap);
   return controls;
@@ -230,6 +227,7 @@ StressRequest AnalysisPanel::Request() const {
   request.method = static_cast<InversionMethod>(method_->currentData().toInt());
   request.resamples = resamples_->value();
   request.seed = static_cast<std::uint64_t>(seed_->value());
+  request.states = StateRequest{states_->currentData().toInt(), outlierLimit_->value()};
   return request;
 }
 
@@ -254,7 +252,9 @@ void AnalysisPanel::Recompute() {
     auto result = std::make_shared<Result>();
     result->records = records;
     result->faultCount = faultCount;
-    result->analysis = AnalyseStress(*records, faultCount, {request.method, 0, request.seed});
+    StressRequest inversion = request;
+    inversion.resamples = 0;  // the bootstrap follows once this is shown
+    result->analysis = AnalyseStress(*records, faultCount, inversion);
     if (cancelled) return {};
     result->net = std::make_shared<AnalysisNet>(BuildAnalysisNet(result->analysis, *records, faultCount, options));
     result->mohr = std::make_shared<MohrFigure>(BuildMohrFigure(result->analysis));
@@ -267,7 +267,7 @@ void AnalysisPanel::Recompute() {
 
 void AnalysisPanel::StartBootstrap(std::shared_ptr<const Result> base) {
   const StressRequest request = Request();
-  progress_->setRange(0, request.resamples);
+  progress_->setRange(0, request.resamples * (base->analysis.states ? 2 : 1));
   progress_->setValue(0);
   progress_->show();
   cancel_->show();
@@ -281,13 +281,10 @@ void AnalysisPanel::StartBootstrap(std::shared_ptr<const Result> base) {
       QMetaObject::invokeMethod(
           self, [self, done, total] { if (self) self->ShowProgress(done, total); }, Qt::QueuedConnection);
     };
-    const std::vector<FaultSlip> slips = SlipsOf(base->analysis.faults);
-    auto confidence =
-        BootstrapStress(slips, *base->analysis.solution, request.resamples, request.seed, 0, &cancelled, progress);
-    if (!confidence) return {};
     auto result = std::make_shared<Result>(*base);
     result->analysis.request = request;
-    result->analysis.confidence = std::move(confidence);
+    AddBootstrap(result->analysis, SlipsOf(base->analysis.faults), 0, &cancelled, progress);
+    if (cancelled || !result->analysis.confidence) return {};
     result->net = std::make_shared<AnalysisNet>(
         BuildAnalysisNet(result->analysis, *result->records, result->faultCount, base->net->options));
     return [this, result] { Show(result); };
@@ -298,12 +295,26 @@ void AnalysisPanel::ShowProgress(int done, int total) {
   if (progress_->isVisible() && progress_->maximum() == total) progress_->setValue(done);
 }
 
+void AnalysisPanel::ShowSummary() {
+  if (!shown_) return;
+  const StressAnalysis& analysis = shown_->analysis;
+  const int state = stateView_->currentIndex() - 1;
+  std::string text = state >= 0 && analysis.states && state < static_cast<int>(analysis.states->states.size())
+                         ? StateDetail(analysis, static_cast<std::size_t>(state))
+                         : StressSummary(analysis, 0);
+  if (cancelled_) text += "\nBootstrap cancelled.";
+  summary_->setText(QString::fromStdString(text));
+  // Every record left out, in a list of its own.
+  leftOut_->setPlainText(QString::fromStdString(LeftOutList(analysis)));
+  leftOut_->setVisible(!analysis.faults.leftOut.empty());
+}
+
 void AnalysisPanel::CancelBootstrap() {
   job_.Cancel();
   cancelled_ = true;
   progress_->hide();
   cancel_->hide();
-  if (shown_) summary_->setText(QString::fromStdString(StressSummary(shown_->analysis, 0)) + "\nBootstrap cancelled.");
+  ShowSummary();
 }
 
 void AnalysisPanel::RebuildNet() {
@@ -329,9 +340,20 @@ void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
   const StressAnalysis& analysis = shown_->analysis;
   if (analysis.confidence) progress_->hide(), cancel_->hide();
   model_->SetAnalysis(analysis, *shown_->records);
-  summary_->setText(QString::fromStdString(StressSummary(analysis, 0)));
-  leftOut_->setPlainText(QString::fromStdString(LeftOutList(analysis)));
-  leftOut_->setVisible(!analysis.faults.leftOut.empty());
+  const int chosen = stateView_->currentIndex();
+  stateView_->blockSignals(true);
+  stateView_->clear();
+  stateView_->addItem("All faults");
+  if (analysis.states)
+    for (std::size_t k = 0; k < analysis.states->states.size(); ++k) {
+      QPixmap swatch(12, 12);
+      swatch.fill(QColor::fromRgb(static_cast<QRgb>(StateColour(static_cast<int>(k)))));
+      stateView_->addItem(QIcon(swatch), QString("State %1").arg(k + 1));
+    }
+  stateView_->setCurrentIndex(chosen > 0 && chosen < stateView_->count() ? chosen : 0);
+  stateView_->setVisible(stateView_->count() > 1);
+  stateView_->blockSignals(false);
+  ShowSummary();
   ShowFigures();
   // Contours or settings chosen while it was computed.
   if (!SameNetOptions(shown_->net->options, NetOptions())) RebuildNet();
@@ -340,13 +362,13 @@ void AnalysisPanel::Show(std::shared_ptr<const Result> result) {
 
 DrawingFunction AnalysisPanel::NetDrawing() const {
   return [net = shown_->net, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
-    DrawAnalysisNet(*net, highlighted, StereonetFrame::Fit(width, height), canvas);
+    DrawAnalysisNet(*net, highlighted, width, height, canvas);
   };
 }
 
 DrawingFunction AnalysisPanel::MohrDrawing() const {
   return [mohr = shown_->mohr, highlighted = highlighted_](StereonetCanvas& canvas, double width, double height) {
-    DrawMohr(*mohr, highlighted, MohrFrame::Fit(width, height), canvas);
+    DrawMohr(*mohr, highlighted, MohrFrame::Fit(*mohr, width, height), canvas);
   };
 }
 
@@ -354,10 +376,6 @@ void AnalysisPanel::ShowFigures() {
   if (!shown_) return;
   net_->SetFigure(NetDrawing());
   mohr_->SetFigure(MohrDrawing());
-  const double phi = shown_->mohr->phi;
-  mohr_->SetOverlay(shown_->analysis.solution ? FigureView::Overlay([phi](QPainter& painter, QSize size) {
-    MohrLabels(painter, size, phi);
-  }) : FigureView::Overlay());
 }
 
 void AnalysisPanel::SetHighlighted(std::set<int> recordNumbers) {
@@ -377,14 +395,14 @@ void AnalysisPanel::SetHighlighted(std::set<int> recordNumbers) {
 
 void AnalysisPanel::NetClicked(QPointF position) {
   if (!shown_) return;
-  const StereonetFrame frame = StereonetFrame::Fit(net_->width(), net_->height());
+  const StereonetFrame frame = AnalysisNetFrame(*shown_->net, net_->width(), net_->height());
   const auto record = shown_->net->RecordNear(frame.ToPicture({position.x(), position.y()}), PickDistance / frame.radius);
   if (record) emit RecordChosen(*record);
 }
 
 void AnalysisPanel::MohrClicked(QPointF position) {
   if (!shown_) return;
-  const MohrFrame frame = MohrFrame::Fit(mohr_->width(), mohr_->height());
+  const MohrFrame frame = MohrFrame::Fit(*shown_->mohr, mohr_->width(), mohr_->height());
   const PixelPoint at{position.x(), position.y()};
   const auto record = shown_->mohr->RecordNear(frame.NormalAt(at), frame.ShearAt(at), PickDistance / frame.scale);
   if (record) emit RecordChosen(*record);
@@ -398,9 +416,10 @@ void AnalysisPanel::TableRowChosen() {
 void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure) {
   const std::optional<QString> chosen = dialogs_.ChooseFileToExport();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) {
-    dialogs_.ShowError(TextFromBytes(error));
+    dialogs_.ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
     return;
   }
   dialogs_.ShowMessage("Wrote the " + QString::fromUtf8(figure.data(), static_cast<qsizetype>(figure.size())) + " to " +
@@ -419,10 +438,11 @@ void AnalysisPanel::ExportResultsClick() {
   if (!shown_) return;
   const std::optional<QString> chosen = dialogs_.ChooseFileToExportResults();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   std::string error;
   if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) {
-    dialogs_.ShowError(TextFromBytes(error));
+    dialogs_.ShowError(CannotWriteMessage(path, error));
     return;
   }
   dialogs_.ShowMessage("Wrote the results to " + *chosen + ".");

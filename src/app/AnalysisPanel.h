@@ -22,6 +22,7 @@
 #include "document/FaultDocument.h"
 
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -53,6 +54,9 @@ class AnalysisPanel : public QWidget {
 
   // The analysis shown, or null before the first one.
   const StressAnalysis* ShownAnalysis() const { return shown_ ? &shown_->analysis : nullptr; }
+  // The figures shown, or null before the first analysis.
+  const AnalysisNet* ShownNet() const { return shown_ ? shown_->net.get() : nullptr; }
+  const MohrFigure* ShownMohr() const { return shown_ ? shown_->mohr.get() : nullptr; }
   // A computation runs or waits.
   bool Busy() const;
 
@@ -60,6 +64,9 @@ class AnalysisPanel : public QWidget {
   QSpinBox* ResamplesBox() const { return resamples_; }
   QSpinBox* SeedBox() const { return seed_; }
   QComboBox* ContoursBox() const { return contours_; }
+  QComboBox* StatesBox() const { return states_; }
+  QDoubleSpinBox* OutlierLimitBox() const { return outlierLimit_; }
+  QComboBox* StateShownBox() const { return stateView_; }
   QProgressBar* Progress() const { return progress_; }
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* Summary() const { return summary_; }
@@ -103,6 +110,8 @@ class AnalysisPanel : public QWidget {
   DrawingFunction MohrDrawing() const;
   void ExportFigure(const DrawingFunction& draw, QSize size, std::string_view figure);
   void ShowProgress(int done, int total);
+  // The summary of all faults, or of the state chosen.
+  void ShowSummary();
   void CancelBootstrap();
   void NetClicked(QPointF position);
   void MohrClicked(QPointF position);
@@ -112,8 +121,8 @@ class AnalysisPanel : public QWidget {
 
   const FaultDocument& document_;
   UserDialogs& dialogs_;
-  LatestJob job_;     // the inversion, then its bootstrap
-  LatestJob netJob_;  // the net again for other contours or settings
+  LatestJob job_{QStringLiteral("Cannot analyse the stress")};  // the inversion, then its bootstrap
+  LatestJob netJob_{QStringLiteral("Cannot draw the analysis's net")};  // the net again for other contours or settings
   std::shared_ptr<const Result> shown_;
   StereonetSettings settings_;
   std::set<int> highlighted_;
@@ -125,12 +134,14 @@ class AnalysisPanel : public QWidget {
   QSpinBox* resamples_;
   QSpinBox* seed_;
   QComboBox* contours_;
+  QComboBox* states_;
+  QDoubleSpinBox* outlierLimit_;
+  QComboBox* stateView_;
   QProgressBar* progress_;
   QPushButton* cancel_;
   QTabWidget* figures_;
   FigureView* net_;
   FigureView* mohr_;
-  QLabel* legend_;
   QLabel* summary_;
   QPlainTextEdit* leftOut_;
   QTableView* table_;

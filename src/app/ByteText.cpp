@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "files/FileReading.h"
+
 namespace kelvane {
 
 QString TextFromBytes(std::string_view bytes) {
@@ -39,5 +41,11 @@ int PositionOfByte(const QString& line, std::size_t offset, bool utf8) {
 }
 
 std::string BytesFromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString CannotWriteMessage(const std::string& path) { return "Cannot write the file " + TextFromBytes(FileNameOf(path)); }
+
+QString CannotWriteMessage(const std::string& path, std::string_view reason) {
+  return CannotWriteMessage(path) + ": " + TextFromBytes(reason);
+}
 
 }  // namespace kelvane

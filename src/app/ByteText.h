@@ -22,4 +22,9 @@ int PositionOfByte(const QString& line, std::size_t offset, bool utf8);
 // A path as the file system spells it, for the core's file functions.
 std::string BytesFromPath(const QString& path);
 
+// The window's message for a save that failed: "Cannot write the file NAME:
+// REASON", NAME the part of `path` after its last '/'; without a reason, its start.
+QString CannotWriteMessage(const std::string& path);
+QString CannotWriteMessage(const std::string& path, std::string_view reason);
+
 }  // namespace kelvane

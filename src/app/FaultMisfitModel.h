@@ -1,6 +1,8 @@
 #pragma once
 // The faults of an analysis as a table, the largest misfit first: the
-// records that fit the stress worst are the ones to look at.
+// records that fit the stress worst are the ones to look at. With several
+// stresses, each fault's state (in its colour), its misfit to it and how
+// sure the assignment is.
 
 #include <QAbstractTableModel>
 
@@ -11,7 +13,7 @@ namespace kelvane {
 class FaultMisfitModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { Line, Record, Misfit, Sense, PAxis, TAxis, ColumnCount };
+  enum Column { Line, Record, Misfit, Sense, PAxis, TAxis, State, ColumnCount };
 
   explicit FaultMisfitModel(QObject* parent = nullptr);
 
@@ -32,7 +34,11 @@ class FaultMisfitModel : public QAbstractTableModel {
     double misfit = -1;  // negative without a solution
     char sense = ' ';
     TrendPlunge p, t;
+    int state = -2;          // -2 without states, -1 an outlier
+    double stateMisfit = 0;  // degrees
+    double confidence = -1;  // 0 to 1; negative before the bootstrap
   };
+  static QString StateText(const Row& row);
   std::vector<Row> rows_;
 };
 

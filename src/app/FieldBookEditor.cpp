@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/Activity.h"
 #include "app/ByteText.h"
 #include "app/LiveConversion.h"
 #include "app/MenuItems.h"
@@ -53,8 +54,9 @@ FieldBookEditor::FieldBookEditor(UserDialogs& dialogs, std::function<Options()> 
         const QString text = source_->Text();
         KeepCopy(text);  // the pause's copy holds every keystroke before it
         copyOnItsWay_ = false;
-        const std::string name = book_.Path().empty() ? std::string("Untitled") : FileNameOf(book_.Path());
-        return ConversionRequest{book_.LoadBytesFor(text), name, options_()};
+        // The file's name as its bytes; a book without a file by the name a save offers, or "Untitled".
+        const std::string name = book_.Path().empty() ? BytesFromPath(book_.Name()) : FileNameOf(book_.Path());
+        return ConversionRequest{book_.LoadBytesFor(text), name, options_(), origin_};
       },
       this);
   connect(live_, &LiveConversion::Converted, this, &FieldBookEditor::Converted);
@@ -133,7 +135,23 @@ void FieldBookEditor::FileLoaded(const std::string& path, std::string bytes, boo
                                  std::shared_ptr<const ProblemList> problems) {
   live_->Cancel();
   EditsGone();
+  origin_.reset();
   book_.Opened(path, std::move(bytes), endsAtNul);
+  problems_ = std::move(problems);
+  stale_ = true;
+  if (viewSourceAction_->isChecked()) FillSource();
+  changedBar_->hide();
+  WatchFile();
+  UpdateActions();
+}
+
+void FieldBookEditor::FileImported(const QString& proposedPath, std::string bytes,
+                                   std::shared_ptr<const ForeignOrigin> origin,
+                                   std::shared_ptr<const ProblemList> problems) {
+  live_->Cancel();
+  EditsGone();
+  origin_ = std::move(origin);
+  book_.Imported(proposedPath, std::move(bytes));
   problems_ = std::move(problems);
   stale_ = true;
   if (viewSourceAction_->isChecked()) FillSource();
@@ -262,10 +280,15 @@ bool FieldBookEditor::SaveFieldBookTo(const std::string& path) {
       case ChangedOnDisk::Cancel: return false;
     }
   }
+  const Activity writing = Activity::Writing(TextFromBytes(path));
   const QString text = FieldBookText();
   std::string bytes, error;
-  if (!book_.BytesFor(text, bytes, error) || !WriteFileAtomically(path, bytes, error)) {
+  if (!book_.BytesFor(text, bytes, error)) {
     dialogs_.ShowError(TextFromBytes(error));
+    return false;
+  }
+  if (!WriteFileAtomically(path, bytes, error)) {
+    dialogs_.ShowError(CannotWriteMessage(path, error));
     return false;
   }
   book_.Saved(path, std::move(bytes), text);
@@ -284,15 +307,17 @@ bool FieldBookEditor::SaveFieldBook() {
 
 bool FieldBookEditor::SaveFieldBookAs() {
   if (!book_.IsOpen()) return false;
-  const std::optional<QString> chosen = dialogs_.ChooseFieldBookToSave();
+  const std::optional<QString> chosen = dialogs_.ChooseFieldBookToSave(book_.ProposedPath());
   return chosen && SaveFieldBookTo(BytesFromPath(*chosen));
 }
 
 // The document follows with the conversion of the empty text.
 void FieldBookEditor::NewClick() {
   if (!ConfirmUnsavedEdits()) return;
+  const Activity activity("Cannot start a new field book");
   live_->Cancel();
   EditsGone();
+  origin_.reset();
   book_.StartNew();
   auto empty = std::make_shared<ConvertedText>();
   empty->outcome = empty->document.LoadText({}, "Untitled", options_());
@@ -329,6 +354,8 @@ void FieldBookEditor::OfferRecovery() {
   std::optional<LeftEdits> left = book_.TakeLeftEdits();
   if (!left) return;
   const EditsCopy& edits = left->edits;
+  const Activity activity("Cannot recover the unsaved edits of " +
+                          (edits.path.empty() ? QStringLiteral("Untitled") : TextFromBytes(edits.path)));
   // Edits go back only into the file they were made on: one that is gone,
   // or another file under its name, leaves them a new book.
   const bool asNewBook = edits.path.empty() || !StampOf(edits.path).SameFile(edits.file);

@@ -47,6 +47,11 @@ class FieldBookEditor : public QWidget {
   // ended them, `problems` those of that text. The edits it replaces are gone.
   void FileLoaded(const std::string& path, std::string bytes, bool endsAtNul,
                   std::shared_ptr<const ProblemList> problems);
+  // Another program's file was read into a field book of `bytes`, not saved
+  // yet, which a save offers to write to `proposedPath`; `origin` places its
+  // problems in that file; `problems` those of the book's text.
+  void FileImported(const QString& proposedPath, std::string bytes, std::shared_ptr<const ForeignOrigin> origin,
+                    std::shared_ptr<const ProblemList> problems);
   // Whether unsaved edits may go: saved or discarded at the person's word.
   // False to cancel. Discarded edits stay, with their copy, until they are
   // replaced: a command cancelled after the question loses nothing.
@@ -132,8 +137,9 @@ class FieldBookEditor : public QWidget {
   bool stale_ = false;  // a load came while the source view was hidden
   bool filling_ = false;  // the view is being given a text
   std::shared_ptr<const ProblemList> problems_;
+  std::shared_ptr<const ForeignOrigin> origin_;  // of an imported book, for its conversions
   LiveConversion* live_;
-  LatestJob copies_;          // recovery copies, written off the window's thread in order
+  LatestJob copies_{QStringLiteral("Cannot keep a copy of the unsaved edits")};  // written off the window's thread, in order
   bool copyOnItsWay_ = false;  // one was taken since the last pause
   QFileSystemWatcher* watcher_;
   QWidget* changedBar_;

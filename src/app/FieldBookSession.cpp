@@ -1,10 +1,12 @@
 #include "app/FieldBookSession.h"
 
+#include <QFileInfo>
+
 #include "app/ByteText.h"
 #include "document/FaultDocument.h"
+#include "document/Problems.h"
 #include "files/FileReading.h"
 #include "files/RecoveryFolder.h"
-#include "records/TextLines.h"
 
 namespace kelvane {
 
@@ -15,13 +17,14 @@ FieldBookSession::~FieldBookSession() = default;
 void FieldBookSession::Opened(const std::string& path, std::string bytes, bool endsAtNul) {
   open_ = true;
   path_ = AbsolutePath(path);
+  proposedPath_.clear();
   stamp_ = StampOf(path_);
   form_ = FormOf(bytes);
   openedText_ = QString::fromUtf8(EditorText(bytes, form_));
   openedBytes_ = std::move(bytes);
   readOnlyReason_.clear();
   if (endsAtNul) {
-    const int line = static_cast<int>(SplitIntoLines(openedBytes_).size()) + 1;
+    const int line = PositionAfter(openedBytes_).line;
     readOnlyReason_ = QStringLiteral("This file holds a NUL byte on line %1, which ends the text a load reads; it is "
                                      "shown up to there and cannot be edited here.")
                           .arg(line);
@@ -31,6 +34,7 @@ void FieldBookSession::Opened(const std::string& path, std::string bytes, bool e
 void FieldBookSession::StartNew() {
   open_ = true;
   path_.clear();
+  proposedPath_.clear();
   stamp_ = {};
   form_ = FieldBookForm{};
   openedBytes_.clear();
@@ -38,18 +42,23 @@ void FieldBookSession::StartNew() {
   readOnlyReason_.clear();
 }
 
+void FieldBookSession::Imported(const QString& proposedPath, std::string bytes) {
+  Opened({}, std::move(bytes), false);
+  proposedPath_ = proposedPath;
+}
+
 void FieldBookSession::Saved(const std::string& path, std::string bytes, const QString& text) {
   path_ = AbsolutePath(path);
+  proposedPath_.clear();
   stamp_ = StampOf(path_);
   openedBytes_ = std::move(bytes);
   openedText_ = text;
 }
 
 QString FieldBookSession::Name() const {
-  return path_.empty() ? QStringLiteral("Untitled") : TextFromBytes(FileNameOf(path_));
+  if (!path_.empty()) return TextFromBytes(FileNameOf(path_));
+  return proposedPath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(proposedPath_).fileName();
 }
-
-QString FieldBookSession::PathText() const { return path_.empty() ? Name() : TextFromBytes(path_); }
 
 bool FieldBookSession::ChangedOnDisk() {
   if (path_.empty()) return false;

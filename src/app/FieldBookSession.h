@@ -36,15 +36,19 @@ class FieldBookSession {
   void Opened(const std::string& path, std::string bytes, bool endsAtNul);
   // An empty, unnamed field book.
   void StartNew();
+  // A field book written from another program's file, not saved yet: its
+  // `bytes`, and the path a save offers first (the file's, made .txt).
+  void Imported(const QString& proposedPath, std::string bytes);
   // The editor's text was written to `path` as `bytes`.
   void Saved(const std::string& path, std::string bytes, const QString& text);
 
   bool IsOpen() const { return open_; }
   // The absolute path, bytes as the system has them; empty for a new book.
   const std::string& Path() const { return path_; }
-  // The file's name, or "Untitled" for a new book; the whole path, for messages.
+  // The file's name, or the name a save offers for an imported book, or "Untitled" for a new book.
   QString Name() const;
-  QString PathText() const;
+  // Where a save offers to write a book that has no file yet; empty for a new book.
+  const QString& ProposedPath() const { return proposedPath_; }
   bool Utf8() const { return form_.utf8; }
   // The text the editor shows for the book as opened or last saved.
   const QString& OpenedText() const { return openedText_; }
@@ -77,6 +81,7 @@ class FieldBookSession {
   std::shared_ptr<RecoverySlot> slot_;  // made at the first copy
   bool open_ = false;
   std::string path_;
+  QString proposedPath_;
   FileStamp stamp_;
   FieldBookForm form_;
   std::string openedBytes_;

@@ -18,11 +18,6 @@ void FigureView::SetFigure(DrawingFunction draw) {
   update();
 }
 
-void FigureView::SetOverlay(Overlay overlay) {
-  overlay_ = std::move(overlay);
-  update();
-}
-
 void FigureView::RequestRendering() {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = size() * ratio;
@@ -56,7 +51,6 @@ void FigureView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
   // The last image, scaled to the widget until the new one is rendered.
   if (!image_.isNull()) painter.drawImage(rect(), image_);
-  if (overlay_ && imageFigure_ == figure_) overlay_(painter, size());
 }
 
 void FigureView::resizeEvent(QResizeEvent* event) {

@@ -3,8 +3,7 @@
 // figure is rendered into an image off the window's thread (LatestJob: the
 // newest request wins) whenever it or the widget's size changes; until the
 // new image is ready the last one is shown, scaled to the widget. A paint
-// event copies the image and draws the overlay (labels that only the window
-// shows) over it.
+// event copies the image.
 
 #include <QImage>
 #include <QWidget>
@@ -18,12 +17,9 @@ namespace kelvane {
 class FigureView : public QWidget {
   Q_OBJECT
  public:
-  using Overlay = std::function<void(QPainter& painter, QSize size)>;
-
   explicit FigureView(QWidget* parent = nullptr);
 
   void SetFigure(DrawingFunction draw);
-  void SetOverlay(Overlay overlay);
   // How often the figure has been rendered into the image.
   int RenderCount() const { return renders_; }
   // A rendering runs or waits.
@@ -47,13 +43,12 @@ class FigureView : public QWidget {
   void RequestRendering();
 
   DrawingFunction draw_;
-  Overlay overlay_;
   QImage image_;
   int figure_ = 0;        // counts the figures set
   int imageFigure_ = -1;  // the figure the image shows
   int requestedFigure_ = -1;
   QSize requestedSize_;
-  LatestJob job_;
+  LatestJob job_{QStringLiteral("Cannot draw the figure")};
   int renders_ = 0;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QMessageBox>
-#include <exception>
+
+#include "app/Activity.h"
+#include "document/FailureReason.h"
 
 namespace kelvane {
 
@@ -22,8 +24,8 @@ KelvaneApplication::KelvaneApplication(int& argc, char** argv) : QApplication(ar
 bool KelvaneApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    report_(QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    report_(Activity::FailureSentence(QString::fromLocal8Bit(ReasonOfCurrentException())));
   }
   return false;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The application object: the program's font, and the top-level error box,
-// where an error that no command catches ends that command with its own
-// message while the program goes on running.
+// where an error of any kind that no command catches ends that command with
+// a sentence naming what failed (see Activity) while the program goes on running.
 
 #include <QApplication>
 #include <functional>
+#include <utility>
 
 namespace kelvane {
 
@@ -15,8 +16,8 @@ class KelvaneApplication : public QApplication {
   KelvaneApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
-  // Where escaped errors are shown; an error box unless replaced.
-  void SetErrorReport(ErrorReport report) { report_ = std::move(report); }
+  // Where escaped errors are shown, an error box unless replaced; returns the report it replaces.
+  ErrorReport SetErrorReport(ErrorReport report) { return std::exchange(report_, std::move(report)); }
 
  private:
   ErrorReport report_;

@@ -5,9 +5,12 @@
 // the thread of this object (the window's), unless a newer request or a
 // cancel came first, in which case the result is dropped. A request that
 // has not started when a newer one arrives never runs at all. The workers
-// run at a lower priority than the window's thread.
+// run at a lower priority than the window's thread. An error that escapes a
+// request, on the worker or in its result, reaches the window's error box as
+// the job's own failure; the job goes on taking requests.
 
 #include <QObject>
+#include <QString>
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
@@ -23,7 +26,8 @@ class LatestJob : public QObject {
   // return early once it is set; what it returns is then dropped anyway.
   using Work = std::function<std::function<void()>(const std::atomic<bool>& cancelled)>;
 
-  explicit LatestJob(QObject* parent = nullptr);
+  // `failure` begins the sentence an escaped error is shown with: "Cannot draw the stereonet".
+  explicit LatestJob(QString failure, QObject* parent = nullptr);
   // Cancels what runs and waits for it, so no work outlives its owner.
   ~LatestJob() override;
 
@@ -40,6 +44,7 @@ class LatestJob : public QObject {
  private:
   void Launch();
 
+  QString failure_;
   QThreadPool pool_;
   std::optional<Work> pending_;
   std::shared_ptr<std::atomic<bool>> cancelled_;

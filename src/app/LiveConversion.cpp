@@ -20,7 +20,7 @@ void LiveConversion::Start() {
   auto request = std::make_shared<ConversionRequest>(take_());
   job_.Start([this, request](const std::atomic<bool>&) -> std::function<void()> {
     auto result = std::make_shared<ConvertedText>();
-    result->outcome = result->document.LoadText(request->bytes, request->name, request->options);
+    result->outcome = result->document.LoadText(request->bytes, request->name, request->options, {}, request->origin);
     result->bytes = std::move(request->bytes);
     return [this, result] { emit Converted(result); };
   });

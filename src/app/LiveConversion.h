@@ -18,6 +18,9 @@ struct ConversionRequest {
   std::string bytes;  // the text as the field book's file would hold it
   std::string name;   // for status panel 0
   Options options;
+  // Where the text came from when another program's file gave it: its
+  // problems keep that file's places on the lines not edited.
+  std::shared_ptr<const ForeignOrigin> origin;
 };
 
 // A conversion's result: a document loaded from the text, or refused.
@@ -50,7 +53,7 @@ class LiveConversion : public QObject {
 
   std::function<ConversionRequest()> take_;
   QTimer pause_;
-  LatestJob job_;
+  LatestJob job_{QStringLiteral("Cannot convert the edited field book")};
 };
 
 }  // namespace kelvane

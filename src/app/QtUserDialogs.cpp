@@ -1,23 +1,40 @@
 #include "app/QtUserDialogs.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 
 #include "export/ExportFormats.h"
+#include "import/ForeignLayouts.h"
 
 namespace kelvane {
 
 namespace {
 // File systems here tell upper from lower case, so each pattern comes in both.
-const QStringList OpenFilters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.prn)",
-                                 "Data files (*.dat) (*.DAT *.dat)", "All files (*)"};
+// The field book's filters, each layout read from other programs' files, all of them, and any file.
+QStringList OpenFilters() {
+  QStringList filters = {"Text files (*.txt,*.prn) (*.TXT *.PRN *.txt *.prn)", "Data files (*.dat) (*.DAT *.dat)"};
+  QString supported = "*.txt *.prn *.dat *.TXT *.PRN *.DAT";
+  for (const ForeignLayout& layout : ForeignLayouts()) {
+    const QString lower = "*" + QString::fromUtf8(layout.extension.data(), static_cast<qsizetype>(layout.extension.size()));
+    const QString patterns = lower + " " + lower.toUpper();
+    filters << QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())) + " (" + lower + ") (" +
+                   patterns + ")";
+    supported += " " + patterns;
+  }
+  filters << "All supported files (" + supported + ")" << "All files (*)";
+  return filters;
+}
 const QStringList SaveFilters = {"Text file (*.txt)", "Fault-slip data (*.mvx)"};
 const QStringList ExportFilters = {"SVG image (*.svg)", "PNG image (*.png)"};
 const QStringList FieldBookFilters = {"Text files (*.txt *.prn *.TXT *.PRN)", "Data files (*.dat *.DAT)", "All files (*)"};
@@ -65,7 +82,7 @@ std::optional<QString> QtUserDialogs::ChooseFileToOpen() {
   QFileDialog dialog(parent_, "Open");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(OpenFilters);
+  dialog.setNameFilters(OpenFilters());
   dialog.setOption(QFileDialog::HideNameFilterDetails);  // shows "Text files (*.txt,*.prn)" as written
   dialog.setLabelText(QFileDialog::Accept, "&Open");
   return Run(dialog);
@@ -157,10 +174,39 @@ void QtUserDialogs::ShowError(const QString& message) {
   box.exec();
 }
 
-std::optional<QString> QtUserDialogs::ChooseFieldBookToSave() {
+// An imported book offers its own name (the file's, made .txt) in the file's folder.
+std::optional<QString> QtUserDialogs::ChooseFieldBookToSave(const QString& proposed) {
   QFileDialog dialog(parent_, "Save Field Book");
   PrepareSaveDialog(dialog, FieldBookFilters, "txt");
-  return Run(dialog);
+  if (!proposed.isEmpty()) settings_->setValue("files/lastFolder", QFileInfo(proposed).absolutePath());
+  return Run(dialog, proposed.isEmpty() ? QString() : QFileInfo(proposed).fileName());
+}
+
+// One list of the header's columns for each field; "(none)" for a field no column holds.
+std::optional<ColumnChoice> QtUserDialogs::ChooseColumns(const QStringList& header, const QString& missing) {
+  QDialog dialog(parent_);
+  dialog.setWindowTitle(QStringLiteral("Columns of the table"));
+  auto* form = new QFormLayout(&dialog);
+  form->addRow(new QLabel(QStringLiteral("The header names no column for %1. Choose the column of each field:").arg(missing)));
+  QStringList choices = {QStringLiteral("(none)")};
+  for (qsizetype c = 0; c < header.size(); ++c) choices << QStringLiteral("%1: %2").arg(c + 1).arg(header.at(c));
+  QComboBox* boxes[TableFieldCount];
+  for (std::size_t f = 0; f < TableFieldCount; ++f) {
+    const std::string_view name = TableFieldName(static_cast<TableField>(f));
+    boxes[f] = new QComboBox(&dialog);
+    boxes[f]->addItems(choices);
+    form->addRow(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), boxes[f]);
+  }
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  ColumnChoice chosen;
+  for (std::size_t f = 0; f < TableFieldCount; ++f) chosen.column[f] = boxes[f]->currentIndex();
+  return chosen;
 }
 
 UnsavedEdits QtUserDialogs::AskAboutUnsavedEdits(const QString& name) {

@@ -26,7 +26,8 @@ class QtUserDialogs : public UserDialogs {
   void ShowMessage(const QString& message) override;
   void ShowReport(const QString& message, const QString& details) override;
   void ShowError(const QString& message) override;
-  std::optional<QString> ChooseFieldBookToSave() override;
+  std::optional<QString> ChooseFieldBookToSave(const QString& proposed) override;
+  std::optional<ColumnChoice> ChooseColumns(const QStringList& header, const QString& missing) override;
   UnsavedEdits AskAboutUnsavedEdits(const QString& name) override;
   SaveWithErrors AskToSaveWithErrors(int withErrors, int unread) override;
   bool AskToReplaceFieldBook(const QString& name) override;

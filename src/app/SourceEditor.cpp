@@ -92,7 +92,7 @@ QString SourceEditor::Text() const {
 void SourceEditor::ShowLine(int line, int column, int length) {
   const QTextBlock block = document()->findBlockByNumber(line - 1);
   if (!block.isValid()) return;
-  Problem place;
+  Problem place;  // a place in the text, as a problem names one
   place.column = column;
   place.length = length;
   const auto [start, end] = formatter_->Extent(place, block.text());

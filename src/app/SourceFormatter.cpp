@@ -144,9 +144,9 @@ void SourceFormatter::Sweep() {
 }
 
 std::pair<int, int> SourceFormatter::Extent(const Problem& problem, const QString& line) const {
-  const auto first = static_cast<std::size_t>(std::max(problem.column - 1, 0));
+  const auto first = static_cast<std::size_t>(std::max(problem.TextColumn() - 1, 0));
   const int start = PositionOfByte(line, first, utf8_);
-  int end = PositionOfByte(line, first + static_cast<std::size_t>(std::max(problem.length, 0)), utf8_);
+  int end = PositionOfByte(line, first + static_cast<std::size_t>(std::max(problem.TextLength(), 0)), utf8_);
   if (end == start) end = std::min(start + 1, static_cast<int>(line.size()));  // a place, not a stretch
   return {start, end};
 }

@@ -88,7 +88,7 @@ class StereonetView : public QWidget {
   QImage shown_;  // the base with the highlights over it
   Version shownVersion_{-1, 0, {}};  // nothing shown yet
   Version requested_{-1, 0, {}};
-  LatestJob job_;
+  LatestJob job_{QStringLiteral("Cannot draw the stereonet")};
   int baseRenders_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/Activity.h"
 #include "app/AnalysisPanel.h"
 #include "app/ByteText.h"
 #include "app/FieldBookEditor.h"
@@ -33,11 +35,12 @@
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
-#include "export/ExportFormats.h"
+#include "document/ProblemCounts.h"
+#include "export/OutputChoice.h"
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
 #include "files/SameFile.h"
-#include "presentation/OutputFormats.h"
+#include "import/ForeignInput.h"
 #include "stereonet/raster/StereonetRaster.h"
 
 namespace kelvane {
@@ -117,29 +120,50 @@ void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
 
 void TFormMain::LoadFile(const std::string& path) {
   if (loading_) return;  // the window takes no input while it loads; a second load waits for none
-  loading_ = true;
+  const Activity activity("Cannot open the file " + TextFromBytes(FileNameOf(path)));
   const Options options = CurrentOptions();
   // The new document is built aside: the window shows the one it has, whole,
   // until the new one replaces it, and keeps it when the load is refused.
   FaultDocument loaded;
-  LoadOutcome outcome;
+  InputChoice choice;
+  OpenedInput opened;
   QPointer<StatusPanels> status = status_;
-  RunOffThread([&] {
-    outcome = loaded.Load(path, options, [status](int position) {
-      QMetaObject::invokeMethod(status, [status, position] { if (status) status->ShowProgress(position); },
-                                Qt::QueuedConnection);
+  for (;;) {
+    loading_ = true;
+    RunOffThread([&] {
+      opened = OpenInput(loaded, path, FileNameOf(path), choice, options, [status](int position) {
+        QMetaObject::invokeMethod(status, [status, position] { if (status) status->ShowProgress(position); },
+                                  Qt::QueuedConnection);
+      });
     });
-  });
-  loading_ = false;
-  if (!outcome.Loaded()) {
-    dialogs_->ShowMessage(TextFromBytes(outcome.message));
+    loading_ = false;
+    if (!opened.header) break;
+    // A table whose header does not name its columns: the person names them.
+    QStringList header;
+    for (const std::string& cell : *opened.header) header << TextFromBytes(cell);
+    const std::string& message = opened.outcome.message;
+    const std::size_t missing = message.find("no column is named ");
+    choice.columns = dialogs_->ChooseColumns(
+        header, missing == std::string::npos ? QString() : TextFromBytes(message.substr(missing + 19)));
+    if (!choice.columns) break;
+  }
+  if (!opened.outcome.Loaded()) {
+    if (!opened.header) dialogs_->ShowMessage(TextFromBytes(opened.outcome.message));
   } else {
     model_->Reset([&] { document_ = std::move(loaded); });
     StringGrid1->scrollToTop();
     StringGrid1->horizontalScrollBar()->setValue(0);
-    editor_->FileLoaded(path, document_.LoadedText(), document_.LoadedTextEndsAtNul(), document_.SharedProblems());
+    // An import is a new field book, unsaved, that a save offers to write beside the file as .txt.
+    importSummary_ = opened.layout ? TextFromBytes(opened.Summary()) : QString();
+    importStatus_->setText(opened.layout ? TextFromBytes(opened.Counts()) : QString());
+    if (opened.layout) {
+      editor_->FileImported(QFile::decodeName(QByteArray::fromStdString(FieldBookNameFor(path))), document_.LoadedText(),
+                            document_.Origin(), document_.SharedProblems());
+    } else {
+      editor_->FileLoaded(path, document_.LoadedText(), document_.LoadedTextEndsAtNul(), document_.SharedProblems());
+      AddRecentFile(path);
+    }
     ShowDocument();
-    AddRecentFile(path);
     if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
   }
   if (closeAfterLoad_) QTimer::singleShot(0, this, &QWidget::close);
@@ -175,17 +199,11 @@ void TFormMain::ShowProblemCounts() {
 }
 
 QString TFormMain::ProblemCountText() const {
-  const int errors = document_.Problems().Count(Severity::Error);
-  const int warnings = document_.Problems().Count(Severity::Warning);
-  if (errors == 0 && warnings == 0) return {};
-  return QStringLiteral("%1 %2, %3 %4")
-      .arg(errors)
-      .arg(errors == 1 ? "error" : "errors")
-      .arg(warnings)
-      .arg(warnings == 1 ? "warning" : "warnings");
+  return QString::fromStdString(ErrorAndWarningCounts(document_.Problems()));
 }
 
 void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
+  const Activity activity("Cannot show the edited field book");
   if (!result->outcome.Loaded()) {
     // The records stay; the list names the limit.
     document_.LoadText(result->bytes, document_.LoadedFileName(), CurrentOptions());
@@ -203,7 +221,9 @@ void TFormMain::UpdateTitle() {
     setWindowTitle(" Kelvane");
     return;
   }
-  setWindowTitle(" Kelvane - " + book.Name() + "[*]");
+  // An import's title says which layout was read and what became of its rows, until the book is saved.
+  const bool imported = !importSummary_.isEmpty() && book.Path().empty() && !book.ProposedPath().isEmpty();
+  setWindowTitle(" Kelvane - " + book.Name() + "[*]" + (imported ? " - " + importSummary_ : QString()));
   setWindowModified(editor_->HasUnsavedEdits());
 }
 
@@ -237,13 +257,14 @@ void TFormMain::SelectAllClick() {
 
 void TFormMain::ShowProblem(const Problem& problem) {
   if (problem.recordNumber > 0) StringGrid1->SelectRecordRow(problem.recordNumber);
-  editor_->ShowLine(problem.line, problem.column, problem.length);
+  editor_->ShowLine(problem.line, problem.TextColumn(), problem.length);
 }
 
 void TFormMain::MisfitLimitClick() {
   const std::optional<double> limit = dialogs_->AskMisfitLimit(misfitLimit_);
   if (!limit) return;
   misfitLimit_ = *limit;
+  const Activity activity("Cannot check the records against the new misfit limit");
   document_.FindProblemsAgain(CurrentOptions());
   ShowProblemCounts();
 }
@@ -284,20 +305,23 @@ void TFormMain::Save1Click() {
   }
   const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const FieldBookSession& book = editor_->Book();
   if (!book.Path().empty() && IsSameFile(path, book.Path()) && !dialogs_->AskToReplaceFieldBook(book.Name())) return;
+  const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
-  if (!WriteFileAtomically(path, FormatGrid(document_.Grid(), FormatForFileName(path)), error))
-    dialogs_->ShowError(TextFromBytes(error));
+  const auto file = Render(choice, document_, document_.LoadedFileName(), error);
+  if (!file || !WriteFileAtomically(path, file->bytes, error)) dialogs_->ShowError(CannotWriteMessage(path, error));
 }
 
 void TFormMain::ExportStereonetClick() {
   const std::optional<QString> chosen = dialogs_->ChooseFileToExport();
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   std::string error;
   if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error)) {
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
     return;
   }
   dialogs_->ShowMessage("Wrote the stereonet to " + *chosen + ".");
@@ -309,23 +333,25 @@ void TFormMain::ExportDataClick() {
                                                                     BaseNameOf(book));
   const std::optional<QString> chosen = dialogs_->ChooseFileToExportData(proposed);
   if (!chosen) return;
+  const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
-  const ExportFormat* format = ExportFormatForFileName(path);
-  if (!format) {
+  const std::optional<OutputChoice> choice = OutputChoiceForFileName(path, OfferedOutputs::ExchangeFormats);
+  if (!choice) {
     dialogs_->ShowError("Choose a name ending in the extension of an export format: " + *chosen);
     return;
   }
   std::string error;
-  const auto file = ExportDocument(*format, document_, BaseNameOf(document_.LoadedFileName()), error);
+  const auto file = Render(*choice, document_, document_.LoadedFileName(), error);
   if (!file || !WriteFileAtomically(path, file->bytes, error)) {
-    dialogs_->ShowError(TextFromBytes(error));
+    dialogs_->ShowError(CannotWriteMessage(path, error));
     return;
   }
-  dialogs_->ShowReport(TextFromBytes(ExportReport(file->counts, FileNameOf(path))), TextFromBytes(file->leftOut));
+  dialogs_->ShowReport(TextFromBytes(ExportReport(file->counts, FileNameOf(path))), TextFromBytes(file->leftOutLines));
 }
 
 void TFormMain::StereonetSettingsClick() {
-  const ProjectionKind projection = equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
+  const ProjectionKind projection =
+      equalAngleAction_->isChecked() ? ProjectionKind::EqualAngle : ProjectionKind::EqualArea;
   stereonet_->SetSettings({projection, netAction_->isChecked()});
   analysis_->SetNetSettings({projection, netAction_->isChecked()});
 }
@@ -358,6 +384,7 @@ void TFormMain::OptionAboutClick() {
 }
 
 void TFormMain::OptionClick() {
+  const Activity activity("Cannot show the records again");
   const Options options = CurrentOptions();
   model_->Reset([&] { document_.Redisplay(options); });
 }

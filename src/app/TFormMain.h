@@ -190,6 +190,8 @@ class TFormMain : public QMainWindow {
   QWidget* analysisPane_;  // the analysis in a scroll area
   StatusPanels* status_;
   QLabel* problemCounts_;
+  QLabel* importStatus_;   // the layout an import read and what became of its rows
+  QString importSummary_;  // the same for the title, with how the file was read
   TFormAbout* FormAbout;
   HelpWindow* help_;
   ProblemsDock* problemsDock_;

@@ -216,6 +216,9 @@ void TFormMain::CreateStatusBar() {
   StatusBar1->setContentsMargins(0, 0, 0, 0);
   status_ = new StatusPanels(StatusBar1);
   StatusBar1->addWidget(status_, 1);
+  importStatus_ = new QLabel(StatusBar1);
+  importStatus_->setObjectName("ImportStatus");
+  StatusBar1->addPermanentWidget(importStatus_);
   problemCounts_ = new QLabel(StatusBar1);
   problemCounts_->setObjectName("ProblemCounts");
   StatusBar1->addPermanentWidget(problemCounts_);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QCheckBox>
 #include <QMenu>
 #include <QScreen>
@@ -74,6 +75,9 @@ void TFormMain::RestoreSettings() {
   };
   restoreIndex(analysis_->MethodBox(), "method");
   restoreIndex(analysis_->ContoursBox(), "contours");
+  restoreIndex(analysis_->StatesBox(), "states");
+  analysis_->OutlierLimitBox()->setValue(
+      s.value("analysis/outlierLimit", analysis_->OutlierLimitBox()->value()).toDouble());
   analysis_->ResamplesBox()->setValue(s.value("analysis/resamples", analysis_->ResamplesBox()->value()).toInt());
   analysis_->SeedBox()->setValue(s.value("analysis/seed", analysis_->SeedBox()->value()).toInt());
 
@@ -94,6 +98,8 @@ void TFormMain::SaveSettings() const {
   s.setValue("view/net", netAction_->isChecked());
   s.setValue("analysis/method", analysis_->MethodBox()->currentIndex());
   s.setValue("analysis/contours", analysis_->ContoursBox()->currentIndex());
+  s.setValue("analysis/states", analysis_->StatesBox()->currentIndex());
+  s.setValue("analysis/outlierLimit", analysis_->OutlierLimitBox()->value());
   s.setValue("analysis/resamples", analysis_->ResamplesBox()->value());
   s.setValue("analysis/seed", analysis_->SeedBox()->value());
   s.setValue("panes/stereonet", viewStereonetAction_->isChecked());

@@ -3,7 +3,10 @@
 // the program gives it the Qt dialogs, tests give it a scripted fake.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+#include "import/TableColumns.h"
 
 namespace kelvane {
 
@@ -37,8 +40,11 @@ class UserDialogs {
   // A modal error box for a command that failed.
   virtual void ShowError(const QString& message) = 0;
 
-  // Where to write the field book's text.
-  virtual std::optional<QString> ChooseFieldBookToSave() = 0;
+  // Where to write the field book's text; `proposed` is the path offered first, or empty.
+  virtual std::optional<QString> ChooseFieldBookToSave(const QString& proposed) = 0;
+  // A table's header names no column for `missing`: which column holds each
+  // field, offered by the header's cells. Nothing when the person cancels.
+  virtual std::optional<ColumnChoice> ChooseColumns(const QStringList& header, const QString& missing) = 0;
   // The field book `name` has unsaved edits: save them, discard them or cancel the command.
   virtual UnsavedEdits AskAboutUnsavedEdits(const QString& name) = 0;
   // Records with errors would be saved: `unread` of the `withErrors` records show "?".

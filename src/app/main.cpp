@@ -6,9 +6,13 @@
 #include "app/FieldBookEditor.h"
 #include "app/KelvaneApplication.h"
 #include "app/TFormMain.h"
+#include "files/SaveInterruption.h"
 
 int main(int argc, char** argv) {
   kelvane::KelvaneApplication application(argc, argv);
+  // A window killed by one of these ends as before, but never half way through a save; its
+  // unsaved edits are in the recovery copy.
+  kelvane::HoldEndingSignalsDuringSaves();
   kelvane::TFormMain window;
   window.show();
   window.Editor()->OfferRecovery();

@@ -20,8 +20,8 @@ struct InputOutcome {
 // The action on the input of that index.
 using InputAction = std::function<InputOutcome(std::size_t input)>;
 
-// Runs `action` on each input on `jobs` threads (one input's failure does not
-// stop the others). Outputs go to `out` in input order. On a terminal
+// Runs `action` on each input on `jobs` threads, or on as many as the system
+// gives (one input's failure or error does not stop the others). Outputs go to `out` in input order. On a terminal
 // (`errIsTerminal`) `err` shows a progress bar of files done and records
 // converted, with failures and notes above it; otherwise one line per input:
 // a failure's message, or its name, record count and note. Only finished inputs waiting for an

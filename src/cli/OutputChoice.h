@@ -27,13 +27,15 @@ std::optional<OutputChoice> OutputChoiceNamed(std::string_view key);
 OutputChoice OutputChoiceForFileName(std::string_view path);
 
 // What the choice writes for a loaded document; `inputPath` names the data in
-// the formats that hold a name. `leftOut` says which records were left out
+// the formats that hold a name; `states` (by record number) adds the tables'
+// state column. `leftOut` says which records were left out
 // and why (empty when none). Nothing, with `error` set, when the bytes cannot be made.
 struct RenderedOutput {
   std::string bytes;
   std::string leftOut;
 };
 std::optional<RenderedOutput> Render(const OutputChoice& choice, const FaultDocument& document,
-                                     std::string_view inputPath, std::string& error);
+                                     std::string_view inputPath, std::string& error,
+                                     const std::vector<std::optional<int>>* states = nullptr);
 
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "cli/OutputFiles.h"
 #include "export/ExportFormats.h"
 
 namespace kelvane {
@@ -25,6 +26,7 @@ std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::st
   std::vector<std::string> outputs;
   std::map<std::string, std::size_t> inputOfOutput;
   std::map<std::pair<dev_t, ino_t>, std::size_t> inputFiles;
+  std::map<OutputFile, std::size_t> outputFiles;
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (const auto identity = FileIdentity(inputs[i])) inputFiles.emplace(*identity, i);
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -37,6 +39,14 @@ std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::st
     if (const auto identity = FileIdentity(output); identity && inputFiles.contains(*identity)) {
       problem = output + " would replace the input " + inputs[inputFiles.at(*identity)];
       return std::nullopt;
+    }
+    // Outputs that are links of one file, hard or symbolic, would keep only the last.
+    if (const auto file = OutputFileOf(output)) {
+      if (const auto [earlier, added] = outputFiles.emplace(*file, i); !added) {
+        problem = inputs[earlier->second] + " and " + inputs[i] + " would both be written to one file: " +
+                  outputs[earlier->second] + " and " + output + " are links of it";
+        return std::nullopt;
+      }
     }
     outputs.push_back(output);
   }

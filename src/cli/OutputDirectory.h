@@ -11,8 +11,8 @@ namespace kelvane {
 
 // DIR/NAME.EXT for each input, NAME its file name without folder and
 // extension. Nothing, with `problem` set, when two inputs would write the
-// same output or an output would replace one of the inputs: checked before
-// anything is written.
+// same output (also through outputs that are links of one file) or an output
+// would replace one of the inputs: checked before anything is written.
 std::optional<std::vector<std::string>> OutputPathsFor(const std::vector<std::string>& inputs,
                                                        const std::string& folder, std::string_view extension,
                                                        std::string& problem);

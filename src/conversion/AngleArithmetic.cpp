@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "conversion/Numeric.h"
+#include "conversion/SineCosine.h"
 #include "conversion/VectorKit.h"
 
 namespace kelvane {
@@ -107,8 +108,8 @@ std::string AngleText(float x, int digits, char decimalSeparator) {
 
 float AngleBetweenAzimuths(float a, float b) {
   auto horizontal = [](float azimuth) {
-    const long double angle = Rad(90.0L - azimuth);
-    return TVector{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0.0f};
+    const SineCosine<long double> angle = SinCos(Rad(90.0L - azimuth));
+    return TVector{static_cast<float>(angle.cosine), static_cast<float>(angle.sine), 0.0f};
   };
   return static_cast<float>(Deg(ArcCos(Dot(horizontal(a), horizontal(b)))));
 }

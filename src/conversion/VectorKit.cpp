@@ -1,6 +1,7 @@
 #include "conversion/VectorKit.h"
 
 #include "conversion/Numeric.h"
+#include "conversion/SineCosine.h"
 
 namespace kelvane {
 
@@ -40,8 +41,8 @@ TVector ProjectOntoPlane(const TVector& v, const TVector& n) {
 }
 
 TMatrix RotationMatrix(float a, float b, float c) {
-  auto sine = [](float angle) { return static_cast<long double>(static_cast<float>(std::sin(Rad(angle)))); };
-  auto cosine = [](float angle) { return static_cast<long double>(static_cast<float>(std::cos(Rad(angle)))); };
+  auto sine = [](float angle) { return static_cast<long double>(static_cast<float>(SinCos(Rad(angle)).sine)); };
+  auto cosine = [](float angle) { return static_cast<long double>(static_cast<float>(SinCos(Rad(angle)).cosine)); };
   const long double sA = sine(a), cA = cosine(a), sB = sine(b), cB = cosine(b), sC = sine(c), cC = cosine(c);
   TMatrix m;
   const long double entries[9] = {
@@ -58,10 +59,11 @@ TSpherical ToSphericalAngles(float trend, float plunge) {
 
 TVector TrendPlungeToVector(float trend, float plunge) {
   const TSpherical s = ToSphericalAngles(trend, plunge);
-  const long double theta = static_cast<float>(Rad(s.Theta));
-  const long double phi = static_cast<float>(Rad(s.Phi));
-  return {static_cast<float>(std::sin(theta) * std::cos(phi)), static_cast<float>(std::sin(theta) * std::sin(phi)),
-          static_cast<float>(std::cos(theta))};
+  // The angles in radians rounded to single, then taken in extended precision.
+  const long double thetaRadians = static_cast<float>(Rad(s.Theta)), phiRadians = static_cast<float>(Rad(s.Phi));
+  const SineCosine<long double> theta = SinCos(thetaRadians), phi = SinCos(phiRadians);
+  return {static_cast<float>(theta.sine * phi.cosine), static_cast<float>(theta.sine * phi.sine),
+          static_cast<float>(theta.cosine)};
 }
 
 TSpherical VectorToSpherical(const TVector& v) {

@@ -1,6 +1,7 @@
 #include "document/FaultDocument.h"
 
 #include "conversion/ConversionPass.h"
+#include "document/FailureReason.h"
 #include "presentation/ShowRecords.h"
 #include "records/SplitLines.h"
 #include "files/FileReading.h"
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace kelvane {
 
@@ -23,8 +23,12 @@ FaultDocument::FaultDocument(ProblemDetail detail)
     : problemDetail_(detail), records_(std::make_shared<RecordTable>(20)), problems_(std::make_shared<ProblemList>()) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
+  return Load(path, FileNameOf(path), options, progress);
+}
+
+LoadOutcome FaultDocument::Load(const std::string& path, const std::string& name, const Options& options,
+                                const ProgressCallback& progress) {
   if (progress) progress(1);
-  const std::string name = FileNameOf(path);
   return Guarded(name, progress, [&] { return LoadRead(ReadTextFile(path, MaximumLines), name, options, progress); });
 }
 
@@ -35,12 +39,12 @@ LoadOutcome FaultDocument::Load(InputText input, const std::string& name, const 
 }
 
 LoadOutcome FaultDocument::LoadText(std::string_view text, const std::string& name, const Options& options,
-                                    const ProgressCallback& progress) {
+                                    const ProgressCallback& progress, std::shared_ptr<const ForeignOrigin> origin) {
   if (progress) progress(1);
   return Guarded(name, progress, [&] {
     const std::size_t nul = text.find('\0');
     InputText input{InputText::Outcome::Read, std::string(text.substr(0, nul)), 0, nul != std::string_view::npos};
-    return LoadRead(std::move(input), name, options, progress, true);
+    return LoadRead(std::move(input), name, options, progress, true, std::move(origin));
   });
 }
 
@@ -50,14 +54,13 @@ LoadOutcome FaultDocument::Guarded(const std::string& name, const ProgressCallba
     return load();
   } catch (const std::exception& failure) {
     if (progress) progress(0);
-    const std::string reason =
-        dynamic_cast<const std::bad_alloc*>(&failure) ? std::strerror(ENOMEM) : failure.what();
-    return CannotOpen(name, reason);
+    return CannotOpen(name, ReasonOf(failure));
   }
 }
 
 LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, const Options& options,
-                                    const ProgressCallback& progress, bool limitAsProblem) {
+                                    const ProgressCallback& progress, bool limitAsProblem,
+                                    std::shared_ptr<const ForeignOrigin> origin) {
   auto report = [&](int position) {
     if (progress) progress(position);
   };
@@ -83,7 +86,9 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
     report(4);
     ShowRecords(*records_, faultCount_, options, grid_);
     problems_ = std::make_shared<ProblemList>(
-        FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_));
+        FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_,
+                     input.endedAtNul ? std::optional<std::string_view>(input.text) : std::nullopt, origin.get()));
+    origin_ = std::move(origin);
     report(0);
     loadedFileName_ = name;
     loadedText_ = std::move(input.text);
@@ -103,7 +108,8 @@ void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*record
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
   problems_ = std::make_shared<ProblemList>(
-      FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_));
+      FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_,
+                   loadedTextEndsAtNul_ ? std::optional<std::string_view>(loadedText_) : std::nullopt, origin_.get()));
 }
 
 }  // namespace kelvane

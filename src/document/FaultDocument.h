@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/ForeignOrigin.h"
 #include "document/Problems.h"
 #include "files/FileReading.h"
 #include "presentation/ResultGrid.h"
@@ -45,6 +46,9 @@ class FaultDocument {
   // and finds the problems. NAME is the part of the path after its last '/'.
   // A refused load changes nothing else.
   LoadOutcome Load(const std::string& path, const Options& options, const ProgressCallback& progress = {});
+  // The same, naming the file `name` in the messages and in status panel 0.
+  LoadOutcome Load(const std::string& path, const std::string& name, const Options& options,
+                   const ProgressCallback& progress = {});
   // The same load of an input the caller has read, named `name` in the
   // messages and in status panel 0.
   LoadOutcome Load(InputText input, const std::string& name, const Options& options,
@@ -54,8 +58,11 @@ class FaultDocument {
   // reading no file; `name` is what status panel 0 shows. A text over the
   // line limit is refused as a file is, except that the problem list then
   // names the limit.
+  // With `origin`, the text was written from another program's file: its
+  // problems stand at that file's lines and columns (see ForeignOrigin).
   LoadOutcome LoadText(std::string_view text, const std::string& name, const Options& options,
-                       const ProgressCallback& progress = {});
+                       const ProgressCallback& progress = {},
+                       std::shared_ptr<const ForeignOrigin> origin = nullptr);
 
   // What a change of display option does to the grid.
   void Redisplay(const Options& options);
@@ -85,6 +92,8 @@ class FaultDocument {
   const std::string& LoadedText() const { return loadedText_; }
   // Whether the file of the last completed load held a NUL, after which nothing was read.
   bool LoadedTextEndsAtNul() const { return loadedTextEndsAtNul_; }
+  // Where the last completed load's text came from, when another program's file gave it; else null.
+  const std::shared_ptr<const ForeignOrigin>& Origin() const { return origin_; }
 
  private:
   // Runs a load; a failure that escapes it (memory running short) refuses
@@ -94,7 +103,7 @@ class FaultDocument {
   // The load from progress 1 on.
   // With `limitAsProblem` a text over the line limit also makes the problem list name the limit.
   LoadOutcome LoadRead(InputText input, const std::string& name, const Options& options, const ProgressCallback& progress,
-                       bool limitAsProblem = false);
+                       bool limitAsProblem = false, std::shared_ptr<const ForeignOrigin> origin = nullptr);
 
   ProblemDetail problemDetail_;
   std::shared_ptr<RecordTable> records_;
@@ -107,6 +116,7 @@ class FaultDocument {
   std::shared_ptr<const ProblemList> problems_;
   std::string loadedText_;
   bool loadedTextEndsAtNul_ = false;
+  std::shared_ptr<const ForeignOrigin> origin_;
 };
 
 }  // namespace kelvane

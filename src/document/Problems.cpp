@@ -1,16 +1,19 @@
 #include "document/Problems.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <optional>
 #include <tuple>
 
 #include "conversion/AngleArithmetic.h"
+#include "conversion/AngleReading.h"
+#include "conversion/PlaneNotations.h"
 #include "conversion/Letters.h"
 #include "document/FaultDocument.h"
+#include "document/ForeignOrigin.h"
+#include "kinematics/Rake.h"
 #include "kinematics/SpaceVector.h"
 #include "records/SplitLines.h"
+#include "records/TextLines.h"
 #include "records/TokenSpans.h"
 
 namespace kelvane {
@@ -22,33 +25,50 @@ namespace {
 // and R, the dip line for D and S); judged on the angle rounded to 0.1°.
 constexpr double ContradictionAngle = 30;
 
+// Striae not contradicted by their angle from the strike have a component
+// along the direction their sense names of at least half their length in
+// the plane. Striae less than this many degrees off the plane (a misfit is
+// measured only for striae that may leave it; the others lie in it) keep
+// more than 1.7e-4 of their length there, far above what the slip rule
+// needs (1e-6): only striae nearly along the normal need the rule itself.
+constexpr float NearlyAlongTheNormal = 89.99f;
+
 // An angle as the messages show it: one decimal, the point as separator.
 std::string Degrees(float angle) { return AngleText(angle, 1, '.'); }
 
-// Collects the problems of one record on its line.
+// Collects the problems of one record on its line, or only how many of each
+// severity it has (no message is made then).
 class RecordProblems {
  public:
-  RecordProblems(std::vector<Problem>& problems, std::string_view line, int lineNumber, int recordNumber)
+  // `problems` is where each problem goes; null to count them only.
+  RecordProblems(std::vector<Problem>* problems, std::string_view line, int lineNumber, int recordNumber)
       : problems_(problems), line_(line), lineNumber_(lineNumber), recordNumber_(recordNumber) {}
 
   // A problem concerning `piece` (a view into the line), or `length`
-  // characters of it from `offset` when `length` is not 0.
-  void Add(Severity severity, std::string_view code, std::string message, std::string_view piece,
+  // characters of it from `offset` when `length` is not 0. `message` makes
+  // its text: called only where each problem is kept.
+  template <typename MakeMessage>
+  void Add(Severity severity, std::string_view code, MakeMessage&& message, std::string_view piece,
            std::size_t offset = 0, std::size_t length = 0) {
+    ++count_[static_cast<int>(severity)];
+    if (!problems_) return;
     std::size_t start = OffsetIn(line_, piece), size = piece.size();
     if (length > 0 && offset < piece.size()) {
       start += offset;
       size = std::min(length, piece.size() - offset);
     }
-    problems_.push_back({lineNumber_, static_cast<int>(start) + 1, static_cast<int>(size), severity, code,
-                         std::move(message), recordNumber_});
+    problems_->push_back({lineNumber_, static_cast<int>(start) + 1, static_cast<int>(size), severity, code,
+                          std::string(message()), recordNumber_});
   }
 
+  int Count(Severity severity) const { return count_[static_cast<int>(severity)]; }
+
  private:
-  std::vector<Problem>& problems_;
+  std::vector<Problem>* problems_;
   std::string_view line_;
   int lineNumber_;
   int recordNumber_;
+  int count_[3] = {0, 0, 0};
 };
 
 // From the first token to the end of the last: what the line holds before its remark.
@@ -69,14 +89,16 @@ bool CheckTokenCount(RecordProblems& out, std::string_view line, const LineCut& 
   if (count == 3) return false;
   const std::string_view data = DataPart(line, cut);
   if (data.find('\t') != std::string_view::npos) {
-    out.Add(Severity::Error, ProblemCode::TabSeparated, "tokens are separated by spaces; this line holds tab characters",
-            data);
+    out.Add(Severity::Error, ProblemCode::TabSeparated,
+            [] { return "tokens are separated by spaces; this line holds tab characters"; }, data);
   } else {
-    // The pieces are taken in order, so what is missing is what comes last.
-    const std::string missing = count == 1 ? "the striae and the sense are missing" : "the sense is missing";
     out.Add(Severity::Error, ProblemCode::TooFewTokens,
-            "this line holds " + std::to_string(count) + (count == 1 ? " token; " : " tokens; ") + missing +
-                " (a record needs a plane, striae and a sense)",
+            [count] {
+              // The pieces are taken in order, so what is missing is what comes last.
+              const char* missing = count == 1 ? "the striae and the sense are missing" : "the sense is missing";
+              return "this line holds " + std::to_string(count) + (count == 1 ? " token; " : " tokens; ") + missing +
+                     " (a record needs a plane, striae and a sense)";
+            },
             data);
   }
   return true;
@@ -89,26 +111,13 @@ void AddFailure(RecordProblems& out, const RecordFailure& failure, const LineCut
   const std::string_view token = failure.part == RecordFailure::Part::Sense    ? cut.sense
                                  : failure.part == RecordFailure::Part::Plane ? cut.plane
                                                                                : cut.striae;
-  std::string message = reason.message;
-  if (token.find('\t') != std::string_view::npos)
-    message += " (tokens are separated by spaces; this one holds a tab character)";
-  out.Add(Severity::Error, reason.code, std::move(message), token, reason.offset, reason.length);
-}
-
-// The striae's angle from the strike in the plane, 0 to 90 degrees, or
-// nothing where it has none (a horizontal plane, a line perpendicular to it).
-std::optional<double> RakeInPlane(const Tdata& record) {
-  if (record.Dip == 0) return std::nullopt;
-  const SpaceVector line = LineVector(record.StriaeTrend, record.StriaePlunge);
-  const double d = record.DipDirection * std::numbers::pi / 180, dip = record.Dip * std::numbers::pi / 180;
-  const double sinD = std::sin(d), cosD = std::cos(d), sinDip = std::sin(dip), cosDip = std::cos(dip);
-  const SpaceVector normal{sinDip * sinD, sinDip * cosD, cosDip};  // upward
-  const double across = Dot(line, normal);
-  const SpaceVector inPlane{line.x - across * normal.x, line.y - across * normal.y, line.z - across * normal.z};
-  const double length = std::sqrt(Dot(inPlane, inPlane));
-  if (length < 1e-6) return std::nullopt;
-  const SpaceVector strike{cosD, -sinD, 0};  // toward dip direction + 90
-  return std::acos(std::min(1.0, std::fabs(Dot(inPlane, strike)) / length)) * 180 / std::numbers::pi;
+  const auto message = [&] {
+    std::string text = reason.message;
+    if (token.find('\t') != std::string_view::npos)
+      text += " (tokens are separated by spaces; this one holds a tab character)";
+    return text;
+  };
+  out.Add(Severity::Error, reason.code, message, token, reason.offset, reason.length);
 }
 
 // For each record, the number of an earlier record with the same plane,
@@ -143,48 +152,91 @@ std::vector<int> EarlierTwins(const RecordTable& records, int faultCount) {
   return twins;
 }
 
-void CheckSense(RecordProblems& out, const Tdata& record, const LineCut& cut, bool senseRefused, bool tooFewTokens) {
+// Whether the sense is examined: a horizontal record's only once its
+// striae are read; on a line of too few tokens the "sense" is whatever came last.
+bool SenseExamined(const Tdata& record, bool senseRefused, bool tooFewTokens) {
   const bool horizontal = record.PlaneText == "H";
-  // A horizontal record's sense is examined only once its striae are read;
-  // on a line of too few tokens the "sense" is whatever came last.
-  if (senseRefused || tooFewTokens || record.Sense.empty() || (horizontal && !record.StriaeValid)) return;
+  return !senseRefused && !tooFewTokens && !record.Sense.empty() && (!horizontal || record.StriaeValid);
+}
+
+void CheckSenseLetter(RecordProblems& out, const Tdata& record, const LineCut& cut) {
+  const bool horizontal = record.PlaneText == "H";
   const char letter = horizontal ? UpperCase(record.Sense).front() : record.Sense.front();
   if (record.Sense.size() > 1 || record.Sense.front() != letter)
     out.Add(Severity::Warning, ProblemCode::SenseByFirstLetter,
-            "sense " + Quoted(record.Sense) + " is read as " + std::string(1, letter) +
-                (record.Sense.size() > 1 ? " by its first letter" : ""),
+            [&] {
+              return "sense " + Quoted(record.Sense) + " is read as " + std::string(1, letter) +
+                     (record.Sense.size() > 1 ? " by its first letter" : "");
+            },
             cut.sense);
-  if (horizontal || !record.PlaneValid || !record.StriaeValid) return;
-  const auto rake = RakeInPlane(record);
-  if (!rake) return;
-  const float shown = RoundToDigits(static_cast<float>(*rake), 1);
+}
+
+// Whether the sense fits the striae: by their angle from the strike, and
+// whether the slip rule finds the end of the striae that the sense names
+// (the rule that leaves a record out of the fault formats). Striae along the
+// plane's normal have no angle from the strike; they are a misfit of 90
+// degrees, which is warned of unless the limit lets it pass.
+void CheckSenseFit(RecordProblems& out, const Tdata& record, const LineCut& cut, const Options& options) {
+  if (record.PlaneText == "H" || !record.PlaneValid || !record.StriaeValid) return;
+  const char letter = record.Sense.front();
+  const auto angle = StriaeAngleFromStrike({record.DipDirection, record.Dip}, record.StriaeTrend, record.StriaePlunge);
+  const float shown = angle ? RoundToDigits(static_cast<float>(*angle), 1) : 0;
   const bool dipSlip = letter == 'N' || letter == 'R';
-  if (dipSlip && shown < ContradictionAngle)
+  if (angle && dipSlip && shown < ContradictionAngle) {
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
-            "sense " + std::string(1, letter) + " is dip slip, but the striae lie " + Degrees(shown) +
-                "° from the strike",
+            [&] {
+              return "sense " + std::string(1, letter) + " is dip slip, but the striae lie " + Degrees(shown) +
+                     "° from the strike";
+            },
             cut.sense);
-  if (!dipSlip && shown > 90 - ContradictionAngle)
+  } else if (angle && !dipSlip && shown > 90 - ContradictionAngle) {
     out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
-            "sense " + std::string(1, letter) + " is strike slip, but the striae lie " + Degrees(90 - shown) +
-                "° from the dip line",
+            [&] {
+              return "sense " + std::string(1, letter) + " is strike slip, but the striae lie " + Degrees(90 - shown) +
+                     "° from the dip line";
+            },
             cut.sense);
+  } else if (!(record.Misfit > options.misfitLimit) && (!angle || record.Misfit >= NearlyAlongTheNormal) &&
+             !HangingWallSlip(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, record.Sense)) {
+    out.Add(Severity::Warning, ProblemCode::SenseContradictsStriae,
+            [&] { return "sense " + std::string(1, letter) + " names no end of striae along the plane's normal"; },
+            cut.sense);
+  }
+}
+
+// The strike of a vertical quadrant plane as written, or nothing for another plane.
+std::optional<float> VerticalStrike(const Tdata& record) {
+  const std::string upper = UpperCase(record.PlaneText);
+  if (upper.empty() || upper.back() != 'V' || upper.starts_with("NS") || upper.starts_with("EW")) return std::nullopt;
+  float strike = 0;
+  if (!ReadAngle(SplitQuadrant(upper).strike, strike, nullptr, {true, "strike", 1})) return std::nullopt;
+  return strike;
 }
 
 void CheckPlane(RecordProblems& out, const Tdata& record, const LineCut& cut) {
   if (!record.PlaneValid || record.PlaneText == "H") return;
   if (record.Dip > 90)
-    out.Add(Severity::Warning, ProblemCode::DipAbove90, "dip " + Degrees(record.Dip) + " is above 90; it is read as written",
-            cut.plane);
-  if (record.DipDirection < 0 || record.DipDirection >= 360)
+    out.Add(Severity::Warning, ProblemCode::DipAbove90,
+            [&] { return "dip " + Degrees(record.Dip) + " is above 90; it is read as written"; }, cut.plane);
+  // Only a vertical quadrant plane keeps its strike unreduced and untested;
+  // N90EV's dip direction 360 is north by its own name.
+  if (const auto strike = VerticalStrike(record); strike && (*strike < 0 || *strike > 90))
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
-            "dip direction " + Degrees(record.DipDirection) + " lies outside 0 to 360; it is kept as read", cut.plane);
+            [&] {
+              return "strike " + ValueText(*strike) +
+                     " lies outside 0 to 90; the vertical plane is read as written, dip direction " +
+                     Degrees(record.DipDirection);
+            },
+            cut.plane);
   const std::string upper = UpperCase(std::string_view(record.PlaneText).substr(0, 2));
   if (upper != "NS" && upper != "EW" && upper.front() != 'N') {
-    std::string fromNorth = record.PlaneText;
-    fromNorth.front() = 'N';
     out.Add(Severity::Warning, ProblemCode::StrikeReadFromNorth,
-            "a quadrant strike is read from north: " + record.PlaneText + " is read as " + fromNorth, cut.plane, 0, 1);
+            [&] {
+              std::string fromNorth = record.PlaneText;
+              fromNorth.front() = 'N';
+              return "a quadrant strike is read from north: " + record.PlaneText + " is read as " + fromNorth;
+            },
+            cut.plane, 0, 1);
   }
 }
 
@@ -192,28 +244,56 @@ void CheckStriae(RecordProblems& out, const Tdata& record, const LineCut& cut, c
   if (!record.StriaeValid) return;
   if (record.Misfit > options.misfitLimit)
     out.Add(Severity::Warning, ProblemCode::MisfitAboveLimit,
-            "misfit " + Degrees(record.Misfit) + "° between the striae and the plane is above " +
-                Degrees(options.misfitLimit) + "°",
+            [&] {
+              return "misfit " + Degrees(record.Misfit) + "° between the striae and the plane is above " +
+                     Degrees(options.misfitLimit) + "°";
+            },
             cut.striae);
   if (record.StriaeTrend < 0 || record.StriaeTrend >= 360)
     out.Add(Severity::Warning, ProblemCode::AzimuthOutOfRange,
-            "trend " + Degrees(record.StriaeTrend) + " lies outside 0 to 360; it is kept as read", cut.striae);
+            [&] { return "trend " + Degrees(record.StriaeTrend) + " lies outside 0 to 360; it is kept as read"; },
+            cut.striae);
   const bool projected = options.projectStriae && record.PlaneText != "H" &&
                          record.StriaeText.find('/') != std::string::npos;
   if (projected && record.StriaePlunge < 0) {
-    const float downward = WrapAngle(static_cast<float>(record.StriaeTrend + 180.0L + 720.0L), 360.0f);
     out.Add(Severity::Note, ProblemCode::ProjectedLineUpward,
-            "the projected striae point upward (plunge " + Degrees(record.StriaePlunge) +
-                "); in the lower hemisphere the same line is " + Degrees(downward) + "/" +
-                Degrees(-record.StriaePlunge),
+            [&] {
+              const float downward = WrapAngle(static_cast<float>(record.StriaeTrend + 180.0L + 720.0L), 360.0f);
+              return "the projected striae point upward (plunge " + Degrees(record.StriaePlunge) +
+                     "); in the lower hemisphere the same line is " + Degrees(downward) + "/" +
+                     Degrees(-record.StriaePlunge);
+            },
             cut.striae);
   } else if (record.StriaePlunge < 0 || record.StriaePlunge > 90) {
     out.Add(Severity::Warning, ProblemCode::PlungeOutOfRange,
-            "plunge " + Degrees(record.StriaePlunge) + " lies outside 0 to 90; it is kept as read", cut.striae);
+            [&] { return "plunge " + Degrees(record.StriaePlunge) + " lies outside 0 to 90; it is kept as read"; },
+            cut.striae);
   }
 }
 
+// The NUL byte that ended `text`, the byte after it.
+Problem NulProblem(std::string_view text) {
+  const auto [line, column] = PositionAfter(text);
+  return {line, column, 1, Severity::Error, ProblemCode::NulByte,
+          "the file holds a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              "; the rest was not read",
+          0};
+}
+
 }  // namespace
+
+TextPosition PositionAfter(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++line;
+    lineStart = i + 1;
+  }
+  return {line, static_cast<int>(text.size() - lineStart) + 1};
+}
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {
@@ -230,15 +310,17 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   };
   if (!std::is_sorted(problems_.begin(), problems_.end(), inOrder))
     std::stable_sort(problems_.begin(), problems_.end(), inOrder);
-  recordStart_.assign(static_cast<std::size_t>(faultCount) + 2, 0);
-  // Records run in line order, so each record's problems lie together.
-  std::size_t next = 0;
-  int lastRecord[3] = {0, 0, 0};
-  for (int record = 0; record <= faultCount + 1; ++record) {
-    while (next < problems_.size() && problems_[next].recordNumber < record && problems_[next].recordNumber != 0)
-      ++next;
-    recordStart_[static_cast<std::size_t>(record)] = next;
+  // Records run in line order, so each record's problems lie together;
+  // problems of no record (another program's rows) may lie between them.
+  recordSpan_.assign(static_cast<std::size_t>(faultCount) + 1, {0, 0});
+  for (std::size_t i = 0; i < problems_.size(); ++i) {
+    const int record = problems_[i].recordNumber;
+    if (record < 1 || record > faultCount) continue;
+    auto& span = recordSpan_[static_cast<std::size_t>(record)];
+    if (span.second == 0) span.first = i;
+    span.second = i + 1;
   }
+  int lastRecord[3] = {0, 0, 0};
   for (const Problem& problem : problems_) {
     const int severity = static_cast<int>(problem.severity);
     ++counts_[severity];
@@ -249,17 +331,17 @@ ProblemList::ProblemList(std::vector<Problem> problems, int faultCount) : proble
   }
 }
 
-ProblemList ProblemList::Counted(const int problems[3], const int records[3]) {
+ProblemList ProblemList::Counted(const int problems[3], const int records[3], std::vector<Problem> ofNoRecord) {
   ProblemList list;
+  list.problems_ = std::move(ofNoRecord);
   std::copy(problems, problems + 3, list.counts_);
   std::copy(records, records + 3, list.records_);
   return list;
 }
 
 std::span<const Problem> ProblemList::OfRecord(int recordNumber) const {
-  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) + 1 >= recordStart_.size()) return {};
-  const std::size_t first = recordStart_[static_cast<std::size_t>(recordNumber)];
-  const std::size_t last = recordStart_[static_cast<std::size_t>(recordNumber) + 1];
+  if (recordNumber < 1 || static_cast<std::size_t>(recordNumber) >= recordSpan_.size()) return {};
+  const auto [first, last] = recordSpan_[static_cast<std::size_t>(recordNumber)];
   return std::span<const Problem>(problems_).subspan(first, last - first);
 }
 
@@ -272,47 +354,62 @@ std::span<const Problem> ProblemList::OnLine(int line) const {
 }
 
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
-                         const ConversionReport& report, const Options& options, ProblemDetail detail) {
+                         const ConversionReport& report, const Options& options, ProblemDetail detail,
+                         std::optional<std::string_view> textBeforeNul, const ForeignOrigin* origin) {
+  const bool each = detail == ProblemDetail::Each;
   std::vector<Problem> problems;
-  int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // kept for ProblemDetail::CountsOnly
-  const std::vector<int> twins = EarlierTwins(records, faultCount);
+  int counts[3] = {0, 0, 0}, recordsWith[3] = {0, 0, 0};  // for a counted list
+  // Twins are notes, which a counted list does not look for.
+  const std::vector<int> twins = each ? EarlierTwins(records, faultCount) : std::vector<int>();
   auto failure = report.failures.begin();
   for (int number = 1; number <= faultCount; ++number) {
     const Tdata& record = records[static_cast<std::size_t>(number)];
     const std::string& line = lines[static_cast<std::size_t>(record.LineIndex)];
-    const LineCut cut = CutLine(line);
+    // A count needs no positions: it cuts the line again only to tell why a
+    // record is short of tokens (the record holds the pieces of the same cut).
+    const bool shortOfTokens = record.PlaneText.empty() || record.StriaeText.empty() || record.Sense.empty();
+    const LineCut cut = each || shortOfTokens ? CutLine(line) : LineCut{};
     const std::size_t recordFirst = problems.size();
-    RecordProblems out(problems, line, record.LineIndex + 1, number);
-    const bool tooFewTokens = CheckTokenCount(out, line, cut);
+    RecordProblems out(each ? &problems : nullptr, line, record.LineIndex + 1, number);
+    const bool tooFewTokens = shortOfTokens && CheckTokenCount(out, line, cut);
     bool senseRefused = false;
     for (; failure != report.failures.end() && failure->recordNumber == number; ++failure) {
       senseRefused |= failure->part == RecordFailure::Part::Sense;
       AddFailure(out, *failure, cut, tooFewTokens);
     }
-    CheckSense(out, record, cut, senseRefused, tooFewTokens);
+    const bool senseExamined = SenseExamined(record, senseRefused, tooFewTokens);
+    if (senseExamined) CheckSenseLetter(out, record, cut);
     CheckPlane(out, record, cut);
     CheckStriae(out, record, cut, options);
+    if (senseExamined) CheckSenseFit(out, record, cut, options);
+    if (!each) {
+      for (const Severity severity : {Severity::Error, Severity::Warning}) {
+        counts[static_cast<int>(severity)] += out.Count(severity);
+        recordsWith[static_cast<int>(severity)] += out.Count(severity) > 0;
+      }
+      continue;
+    }
     if (const int twin = twins[static_cast<std::size_t>(number)])
       out.Add(Severity::Note, ProblemCode::DuplicateRecord,
-              "the same plane, striae and sense as line " +
-                  std::to_string(records[static_cast<std::size_t>(twin)].LineIndex + 1),
+              [&] {
+                return "the same plane, striae and sense as line " +
+                       std::to_string(records[static_cast<std::size_t>(twin)].LineIndex + 1);
+              },
               DataPart(line, cut));
     // A record's few problems in column order, those on one column in the order found.
     const auto byColumn = [](const Problem& a, const Problem& b) { return a.column < b.column; };
     for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it)
       std::rotate(std::upper_bound(problems.begin() + static_cast<std::ptrdiff_t>(recordFirst), it, *it, byColumn), it,
                   it + 1);
-    if (detail == ProblemDetail::Each) continue;
-    bool seen[3] = {false, false, false};
-    for (auto it = problems.begin() + static_cast<std::ptrdiff_t>(recordFirst); it != problems.end(); ++it) {
-      const int severity = static_cast<int>(it->severity);
-      ++counts[severity];
-      seen[severity] = true;
-    }
-    for (int severity = 0; severity < 3; ++severity) recordsWith[severity] += seen[severity];
-    problems.resize(recordFirst);
   }
-  if (detail == ProblemDetail::CountsOnly) return ProblemList::Counted(counts, recordsWith);
+  if (origin) PlaceInForeignFile(problems, lines, *origin);
+  // After every record: nothing was read past the NUL.
+  if (textBeforeNul) problems.push_back(NulProblem(*textBeforeNul));
+  if (!each) {
+    // What is kept are the problems of no record: the foreign file's own, the NUL.
+    for (const Problem& problem : problems) ++counts[static_cast<int>(problem.severity)];
+    return ProblemList::Counted(counts, recordsWith, std::move(problems));
+  }
   return ProblemList(std::move(problems), faultCount);
 }
 

@@ -3,9 +3,11 @@
 // column and reason. The one list that the window's problem view, the
 // source view's underlines and the converter's --check all read.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/ConversionPass.h"
@@ -36,6 +38,7 @@ inline constexpr std::string_view PlungeOutOfRange = "plunge-out-of-range";
 inline constexpr std::string_view StrikeReadFromNorth = "strike-read-from-north";
 inline constexpr std::string_view ProjectedLineUpward = "projected-line-upward";
 inline constexpr std::string_view DuplicateRecord = "duplicate-record";
+inline constexpr std::string_view NulByte = "nul-byte";
 }  // namespace ProblemCode
 
 struct Problem {
@@ -46,10 +49,20 @@ struct Problem {
   std::string_view code;
   std::string message;
   int recordNumber = 0;  // 0 when it concerns no record
+  // Where it stands in the field book's text when that is not the file that
+  // was opened (a field book written from another program's file, whose
+  // line and column are above); 0 when it stands at `column` and `length`.
+  int textColumn = 0;
+  int textLength = 0;
+
+  int TextColumn() const { return textColumn ? textColumn : column; }
+  int TextLength() const { return textColumn ? textLength : length; }
 };
 
 // How much of the problems a list keeps: each problem, or only how many
-// there are (what a plain conversion reports, without holding every message).
+// there are and the few problems of no record, which is all that a plain
+// conversion's summary says: then no message of a record is made and no
+// note looked for.
 enum class ProblemDetail { Each, CountsOnly };
 
 class ProblemList {
@@ -57,9 +70,10 @@ class ProblemList {
   ProblemList() = default;
   // Takes problems of records in record order; sorts them by line and column.
   ProblemList(std::vector<Problem> problems, int faultCount);
-  // A list that holds no problem, only counts: per severity, the problems
-  // and the records with at least one.
-  static ProblemList Counted(const int problems[3], const int records[3]);
+  // A list that holds only counts (per severity, the problems and the
+  // records with at least one; notes are not looked for) and `ofNoRecord`,
+  // which the counts include.
+  static ProblemList Counted(const int problems[3], const int records[3], std::vector<Problem> ofNoRecord);
 
   const std::vector<Problem>& All() const { return problems_; }
   bool Empty() const { return problems_.empty(); }
@@ -73,16 +87,32 @@ class ProblemList {
 
  private:
   std::vector<Problem> problems_;
-  std::vector<std::size_t> recordStart_;  // element r: first problem of record r; one more at the end
+  std::vector<std::pair<std::size_t, std::size_t>> recordSpan_;  // element r: record r's problems [first, last)
   int counts_[3] = {0, 0, 0};
   int records_[3] = {0, 0, 0};
 };
 
 // The problems of a loaded field book: `lines` as loaded, records 1 to
 // `faultCount` as converted with `options`, and the conversion's report.
+// `textBeforeNul` is the text as read when a NUL byte ended it: the NUL is
+// then an error of no record at its line and column, since the rest of the
+// file was not read. With `origin`, the problems of lines another program's
+// file gave stand at that file's columns, and that file's own problems are added.
+struct ForeignOrigin;
 ProblemList FindProblems(const std::vector<std::string>& lines, const RecordTable& records, int faultCount,
                          const ConversionReport& report, const Options& options,
-                         ProblemDetail detail = ProblemDetail::Each);
+                         ProblemDetail detail = ProblemDetail::Each,
+                         std::optional<std::string_view> textBeforeNul = std::nullopt,
+                         const ForeignOrigin* origin = nullptr);
+
+// Where the byte after `text` stands as an editor counts it (lines end at
+// CR, LF or CR LF; a byte-order mark is no part of the first line): the
+// place of the NUL byte that ended a text read.
+struct TextPosition {
+  int line;
+  int column;
+};
+TextPosition PositionAfter(std::string_view text);
 
 // A text of `lineCount` lines, more than a load accepts: one error at the first line too many.
 ProblemList LineLimitProblems(std::size_t lineCount);

@@ -1,6 +1,7 @@
 #include "export/ExportColumns.h"
 
 #include <optional>
+#include <vector>
 
 namespace kelvane {
 
@@ -39,6 +40,7 @@ const ExportColumn Columns[] = {
     {"p_plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f.pAxis, &ExportedLine::plunge)); }},
     {"t_trend", [](const ExportedFault& f) { return Decimal(LineAngle(f.tAxis, &ExportedLine::trend)); }},
     {"t_plunge", [](const ExportedFault& f) { return Decimal(LineAngle(f.tAxis, &ExportedLine::plunge)); }},
+    {"state", [](const ExportedFault& f) { return f.state ? Integer(*f.state) : ExportCell{}; }},
     {"misfit", [](const ExportedFault& f) { return Decimal(f.misfit); }},
     {"sense", [](const ExportedFault& f) { return Text(SenseText(f)); }},
     {"status", [](const ExportedFault& f) { return Text(f.status); }},
@@ -48,6 +50,17 @@ const ExportColumn Columns[] = {
 
 }  // namespace
 
-std::span<const ExportColumn> ExportColumns() { return Columns; }
+std::vector<ExportColumn> WithoutState() {
+  std::vector<ExportColumn> columns;
+  for (const ExportColumn& c : Columns)
+    if (c.header != "state") columns.push_back(c);
+  return columns;
+}
+
+std::span<const ExportColumn> ExportColumns(bool state) {
+  static const std::vector<ExportColumn> plain = WithoutState();
+  if (state) return Columns;
+  return plain;
+}
 
 }  // namespace kelvane

@@ -22,6 +22,7 @@ struct ExportColumn {
   ExportCell (*cell)(const ExportedFault& fault);
 };
 
-std::span<const ExportColumn> ExportColumns();
+// With `state`, the column "state" after the P and T axes.
+std::span<const ExportColumn> ExportColumns(bool state = false);
 
 }  // namespace kelvane

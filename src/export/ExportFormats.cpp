@@ -18,6 +18,12 @@ const ExportFormat Formats[] = {
     {"Strike, dip, rake", ".sdr", false, WriteStrikeDipRake},
 };
 
+// The note as a sentence of its own.
+std::string UpperFirst(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  return text;
+}
+
 std::string RecordCount(int count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
 // "2 plane not read, 1 sense does not fit the striae"
@@ -72,12 +78,19 @@ ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFau
 }
 
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
-                                           std::string_view baseName, std::string& error) {
-  const std::vector<ExportedFault> faults =
+                                           std::string_view baseName, std::string& error,
+                                           const std::vector<std::optional<int>>* states) {
+  std::vector<ExportedFault> faults =
       ExportFaults(document, format.writesEveryRecord ? FaultDetail::WithAxesAndProblems : FaultDetail::Basic);
-  auto bytes = format.write({faults, baseName}, error);
+  if (states)
+    for (ExportedFault& fault : faults)
+      if (static_cast<std::size_t>(fault.record) < states->size()) fault.state = (*states)[static_cast<std::size_t>(fault.record)];
+  std::vector<std::string> notes;
+  auto bytes = format.write({faults, baseName, &notes, states != nullptr}, error);
   if (!bytes) return std::nullopt;
-  return ExportedFile{std::move(*bytes), CountExport(format, faults), LeftOutLines(format, faults)};
+  ExportedFile file{std::move(*bytes), CountExport(format, faults), LeftOutLines(format, faults)};
+  file.counts.notes = std::move(notes);
+  return file;
 }
 
 std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFault> faults) {
@@ -92,14 +105,18 @@ std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFau
 }
 
 std::string LeftOutSummary(const ExportCounts& counts) {
-  if (counts.leftOut == 0) return {};
-  return "left out " + std::to_string(counts.leftOut) + " of " + RecordCount(counts.written + counts.leftOut) + ": " +
-         ReasonCounts(counts);
+  std::string summary;
+  if (counts.leftOut > 0)
+    summary = "left out " + std::to_string(counts.leftOut) + " of " + RecordCount(counts.written + counts.leftOut) +
+              ": " + ReasonCounts(counts);
+  for (const std::string& note : counts.notes) summary += (summary.empty() ? "" : "; ") + note;
+  return summary;
 }
 
 std::string ExportReport(const ExportCounts& counts, std::string_view fileName) {
   std::string report = "Wrote " + RecordCount(counts.written) + " to " + std::string(fileName) + ".";
   if (counts.leftOut > 0) report += "\r\nLeft out " + RecordCount(counts.leftOut) + ": " + ReasonCounts(counts) + ".";
+  for (const std::string& note : counts.notes) report += "\r\n" + UpperFirst(note) + ".";
   return report;
 }
 

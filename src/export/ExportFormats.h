@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/ExportedFault.h"
 
@@ -18,9 +19,15 @@ namespace kelvane {
 struct ExportSource {
   std::span<const ExportedFault> faults;
   std::string_view baseName;
+  // Where a writer says what it had to change to fit its format (a cell
+  // cut to the workbook's limit), one sentence each; may be null.
+  std::vector<std::string>* notes = nullptr;
+  // The tables show each fault's stress state in a column of its own.
+  bool states = false;
 };
 
-// The bytes of the whole file, or nothing with `error` set.
+// The bytes of the whole file, or nothing with `error` set to why not (a
+// reason, without the file's name, which the programs add).
 using ExportWriter = std::optional<std::string> (*)(const ExportSource& source, std::string& error);
 
 struct ExportFormat {
@@ -52,29 +59,35 @@ struct ExportCounts {
   int written = 0;
   int leftOut = 0;
   int byReason[5] = {};  // indexed by LeftOutReason
+  std::vector<std::string> notes;  // what the writer changed to fit the format
 };
 ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFault> faults);
 
 // The whole export of the document's records in `format`, with the counts
 // of what was written and left out; nothing, with `error` set, on failure.
+// With `states` (indexed by record number, 1 to FaultCount), the tables
+// gain the column "state".
 struct ExportedFile {
   std::string bytes;
   ExportCounts counts;
-  std::string leftOut;  // LeftOutLines of the export
+  std::string leftOutLines;  // LeftOutLines of the export
 };
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
-                                           std::string_view baseName, std::string& error);
+                                           std::string_view baseName, std::string& error,
+                                           const std::vector<std::optional<int>>* states = nullptr);
 
 // Each record the export left out on a line of its own, in file order:
 // "line 12 (record 10): plane not read". Empty when none was left out.
 std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFault> faults);
 
 // "left out 3 of 40 records: 2 plane not read, 1 sense does not fit the
-// striae"; empty when none was left out. The converter's note.
+// striae", then the writer's notes, joined by "; "; empty when there is
+// nothing to say. The converter's note.
 std::string LeftOutSummary(const ExportCounts& counts);
 
 // "Wrote 37 records to NAME." and, on a line of its own, "Left out 3
-// records: 2 plane not read, 1 ...". The window's message after an export.
+// records: 2 plane not read, 1 ...", then each of the writer's notes on a
+// line of its own. The window's message after an export.
 std::string ExportReport(const ExportCounts& counts, std::string_view fileName);
 
 }  // namespace kelvane

@@ -7,25 +7,44 @@
 
 namespace kelvane {
 
+// Each number is made in a small buffer and appended at once: an export
+// writes some ten of them for each of up to 32,766 records.
+
 void AppendInteger(std::string& out, double value) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
-  out.append(text, result.ptr);
+  const char* const end = std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr;
+  out.append(text, static_cast<std::size_t>(end - text));
 }
+
+namespace {
+
+// n rounded to the nearest whole number, halves away from zero, as
+// std::llround does; without its call where the whole part and the fraction
+// are exact in a double (below 2^52), as for every value an export writes.
+long long RoundedHalfAway(double n) {
+  if (!(std::fabs(n) < 0x1p52)) return std::llround(n);
+  const auto whole = static_cast<long long>(n);            // toward zero
+  const double fraction = n - static_cast<double>(whole);  // exact
+  return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
+}  // namespace
 
 void AppendDecimal(std::string& out, double value) {
   // The value is a whole number of hundredths up to a rounding error far below
   // one: written from that integer, exactly and without the cost of printf.
-  const long long hundredths = std::llround(value * 100.0);
+  const long long hundredths = RoundedHalfAway(value * 100.0);
   const unsigned long long magnitude =
       hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths) : static_cast<unsigned long long>(hundredths);
-  if (hundredths < 0) out += '-';
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, magnitude / 100);
-  out.append(text, result.ptr);
-  out += '.';
-  out += static_cast<char>('0' + magnitude % 100 / 10);
-  out += static_cast<char>('0' + magnitude % 10);
+  char* end = text;
+  if (hundredths < 0) *end++ = '-';
+  end = std::to_chars(end, text + sizeof text - 3, magnitude / 100).ptr;
+  const auto cents = static_cast<unsigned>(magnitude % 100);
+  end[0] = '.';
+  end[1] = static_cast<char>('0' + cents / 10);
+  end[2] = static_cast<char>('0' + cents % 10);
+  out.append(text, static_cast<std::size_t>(end + 3 - text));
 }
 
 std::string Utf8Text(std::string_view bytes) {

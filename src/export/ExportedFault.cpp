@@ -16,28 +16,18 @@ namespace {
 double Hundredths(double value) { return std::round(value * 100.0) / 100.0 + 0.0; }
 
 // Reduced into [0, 360) and rounded to hundredths, so 359.999 gives 0. The
-// reduction (exact) comes first, so that no azimuth is too large to round.
+// reduction (exact) comes first, so that no azimuth is too large to round;
+// an azimuth already in range, as most are, is its own reduction.
 double AzimuthHundredths(double value) {
-  double azimuth = Hundredths(std::fmod(value, 360.0));
+  double azimuth = Hundredths(value >= 0 && value < 360.0 ? value : std::fmod(value, 360.0));
   if (azimuth < 0) azimuth += 360.0;
   if (azimuth >= 360.0) azimuth -= 360.0;
   return Hundredths(azimuth);
 }
 
-// The record's plane turned upright (UprightPlane).
-//
-// A horizontal record (H) stores the dip direction that the display's
-// orientation convention derives from its striae; the exports take the
-// striae's trend, as under the dip-direction convention, so that what they
-// write does not depend on a display option.
-PlaneAttitude ExportedPlaneOf(const Tdata& record) {
-  if (record.PlaneText == "H") return {record.StriaeTrend, 0.0};
-  return UprightPlane(record.DipDirection, record.Dip);
-}
-
 // The same line by its lower end: plunge in [0, 90]. Exact in double.
 ExportedLine LowerHemisphereLine(double trend, double plunge) {
-  plunge = std::remainder(plunge, 360.0);  // into [-180, 180]
+  if (!(plunge >= -180.0 && plunge <= 180.0)) plunge = std::remainder(plunge, 360.0);  // into [-180, 180]
   if (plunge > 90.0 || plunge < -90.0) {
     trend += 180.0;
     plunge = (plunge > 0 ? 180.0 : -180.0) - plunge;
@@ -56,19 +46,18 @@ std::string_view OwnRemark(const std::string& remark) {
   return text == std::string::npos ? std::string_view() : std::string_view(remark).substr(text);
 }
 
-// The same P and T axes the stress analysis uses, from the record as converted.
-void AddAxes(ExportedFault& fault, const Tdata& record) {
-  if (!fault.rake) return;
-  const char sense[] = {fault.sense, '\0'};
-  const auto slip = FaultSlipOf(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, sense);
-  if (!slip) return;
-  const FaultAxes axes = AxesOf(*slip);
+// The same P and T axes the stress analysis uses, from the record's slip.
+void AddAxes(ExportedFault& fault, const PlaneAttitude& plane, const SpaceVector& slip) {
+  const auto faultSlip = FaultSlipOf(plane, slip);
+  if (!faultSlip) return;
+  const FaultAxes axes = AxesOf(*faultSlip);
   const TrendPlunge p = LineOf(axes.p), t = LineOf(axes.t);
   fault.pAxis = LowerHemisphereLine(p.trend, p.plunge);
   fault.tAxis = LowerHemisphereLine(t.trend, t.plunge);
 }
 
-ExportedFault ExportFault(const Tdata& record, int recordNumber) {
+// The record's exported fault; its P and T axes too with `axes`.
+ExportedFault ExportFault(const Tdata& record, int recordNumber, bool axes) {
   ExportedFault fault;
   fault.line = record.LineIndex + 1;
   fault.record = recordNumber;
@@ -77,7 +66,9 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   fault.senseText = record.Sense;
   fault.remark = OwnRemark(record.Remark);
   fault.sense = AcceptedSense(record);
-  const PlaneAttitude plane = ExportedPlaneOf(record);
+  // H is written as the plane that dips toward its striae (SlipPlaneOf),
+  // whatever dip direction a display option stored for it.
+  const PlaneAttitude plane = SlipPlaneOf(record);
   if (record.PlaneValid) {
     fault.plane = ExportedPlane{AzimuthHundredths(plane.dipDirection), Hundredths(plane.dip),
                                 AzimuthHundredths(SeismologicalStrike(plane.dipDirection))};
@@ -86,9 +77,10 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   if (record.StriaeValid && record.Misfit >= 0) fault.misfit = Hundredths(record.Misfit);
   if (fault.plane && fault.striae && fault.sense) {
     const char sense[] = {fault.sense, '\0'};
-    if (const auto rake = Rake(plane.dipDirection, plane.dip, record.StriaeTrend, record.StriaePlunge, sense)) {
-      const double rounded = Hundredths(*rake);
+    if (const auto slip = HangingWallSlip(plane, record.StriaeTrend, record.StriaePlunge, sense)) {
+      const double rounded = Hundredths(Rake(plane, *slip));
       fault.rake = rounded <= -180.0 ? 180.0 : rounded;
+      if (axes) AddAxes(fault, plane, *slip);
     }
   }
   if (!fault.sense)
@@ -102,8 +94,8 @@ ExportedFault ExportFault(const Tdata& record, int recordNumber) {
   return fault;
 }
 
-// The record's problems as the document found them. A record left out for a
-// reason no problem names (none is known) still says why.
+// The record's problems as the document found them, which name why a
+// record is left out: the problem list examines it by the same rules.
 void MarkProblems(ExportedFault& fault, std::span<const Problem> problems) {
   Severity worst = Severity::Note;
   for (const Problem& problem : problems) {
@@ -112,10 +104,6 @@ void MarkProblems(ExportedFault& fault, std::span<const Problem> problems) {
     worst = std::min(worst, problem.severity);
   }
   if (!problems.empty()) fault.status = SeverityName(worst);
-  if (problems.empty() && !fault.Complete()) {
-    fault.status = fault.reason == LeftOutReason::SlipUndefined ? "warning" : "error";
-    fault.problems = LeftOutReasonText(fault.reason);
-  }
 }
 
 }  // namespace
@@ -125,9 +113,8 @@ std::vector<ExportedFault> ExportFaults(const FaultDocument& document, FaultDeta
   faults.reserve(static_cast<std::size_t>(document.FaultCount()));
   for (int i = 1; i <= document.FaultCount(); ++i) {
     const Tdata& record = document.Records()[static_cast<std::size_t>(i)];
-    faults.push_back(ExportFault(record, i));
+    faults.push_back(ExportFault(record, i, detail == FaultDetail::WithAxesAndProblems));
     if (detail == FaultDetail::Basic) continue;
-    AddAxes(faults.back(), record);
     MarkProblems(faults.back(), document.Problems().OfRecord(i));
   }
   return faults;

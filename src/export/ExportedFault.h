@@ -42,6 +42,9 @@ struct ExportedFault {
   std::optional<double> rake;
   std::optional<ExportedLine> pAxis, tAxis;  // the fault's P and T axes, where its slip is defined (detail)
   std::optional<double> misfit;
+  // The stress state the analysis put the fault in (1 to 4; 0 for none, an
+  // outlier), where states were asked for and the fault took part.
+  std::optional<int> state;
   char sense = 0;  // N, R, D or S; 0 when not accepted
   LeftOutReason reason = LeftOutReason::None;
   // The record's problems (detail): its worst severity ("ok" when none) and

@@ -18,7 +18,7 @@ struct InputText {
   Outcome outcome = Outcome::Read;
   std::string text;  // up to the first NUL, which ends the text; empty unless read
   int error = 0;     // the system's reason when it cannot be opened or read
-  bool endedAtNul = false;  // a NUL ended the text: what followed it was not read
+  bool endedAtNul = false;  // a NUL ended the text: what followed it was not read (the problem list says so)
 };
 
 // The text of a file (or of a pipe or device opened for reading). A folder

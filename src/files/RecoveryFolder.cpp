@@ -12,8 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "files/FileReading.h"
-#include "files/SystemCalls.h"
+#include "files/PrivateFile.h"
 
 namespace kelvane {
 
@@ -22,26 +21,6 @@ namespace {
 constexpr std::string_view CopyEnding = ".copy";
 constexpr std::string_view LockEnding = ".lock";
 constexpr std::size_t IdLength = 16;
-
-// Makes the folder and its missing parents, each for the user alone.
-void MakeFolders(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0700) == 0 || errno != ENOENT) return;
-  const std::string parent = FolderOf(folder);
-  if (parent == folder || parent == "." || parent == "/") return;
-  MakeFolders(parent);
-  ::mkdir(folder.c_str(), 0700);
-}
-
-// Opens the folder, which must be the user's own and no link, and keeps it
-// the user's alone; -1 otherwise.
-int OpenOwnFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
 
 std::string NewId() {
   unsigned char random[IdLength / 2];
@@ -77,7 +56,8 @@ int TakeLock(int folder, const std::string& id) {
 
 }  // namespace
 
-RecoverySlot::RecoverySlot(int folder, std::string id, int lock) : folder_(folder), id_(std::move(id)), lock_(lock) {}
+RecoverySlot::RecoverySlot(std::string path, int folder, std::string id, int lock)
+    : path_(std::move(path)), folder_(folder), id_(std::move(id)), lock_(lock) {}
 
 RecoverySlot::~RecoverySlot() {
   ::close(lock_);
@@ -85,8 +65,7 @@ RecoverySlot::~RecoverySlot() {
 }
 
 std::shared_ptr<RecoverySlot> RecoverySlot::Create(const std::string& folder) {
-  MakeFolders(folder);
-  const int directory = OpenOwnFolder(folder);
+  const int directory = OpenPrivateFolder(folder, true);
   if (directory < 0) return nullptr;
   for (int attempt = 0; attempt < 8; ++attempt) {
     const std::string id = NewId();
@@ -94,7 +73,7 @@ std::shared_ptr<RecoverySlot> RecoverySlot::Create(const std::string& folder) {
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock < 0) continue;  // a name in use: another
     if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
-      return std::shared_ptr<RecoverySlot>(new RecoverySlot(directory, id, lock));
+      return std::shared_ptr<RecoverySlot>(new RecoverySlot(folder, directory, id, lock));
     ::close(lock);
   }
   ::close(directory);
@@ -102,7 +81,7 @@ std::shared_ptr<RecoverySlot> RecoverySlot::Create(const std::string& folder) {
 }
 
 std::shared_ptr<RecoverySlot> RecoverySlot::TakeOrphan(const std::string& folder) {
-  const int directory = OpenOwnFolder(folder);
+  const int directory = OpenPrivateFolder(folder, false);
   if (directory < 0) return nullptr;
   const int listing = ::dup(directory);
   DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
@@ -130,7 +109,7 @@ std::shared_ptr<RecoverySlot> RecoverySlot::TakeOrphan(const std::string& folder
   for (const auto& [time, id] : copies) {
     const int lock = TakeLock(directory, id);
     if (lock < 0) continue;  // its window lives
-    orphan.reset(new RecoverySlot(::dup(directory), id, lock));
+    orphan.reset(new RecoverySlot(folder, ::dup(directory), id, lock));
     break;
   }
   for (const std::string& id : locks) {
@@ -154,40 +133,10 @@ int RecoverySlot::Write(std::uint64_t ticket, std::string_view bytes) {
   const std::lock_guard<std::mutex> guard(mutex_);
   if (ticket < validFrom_) return 0;
   validFrom_ = ticket;
-  const std::string temporary = "." + id_ + ".new", copy = id_ + std::string(CopyEnding);
-  ::unlinkat(folder_, temporary.c_str(), 0);  // left by a write that was cut short
-  const int fd = ::openat(folder_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
-  int error = WriteAllAt(fd, bytes, 0);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  error = CloseAfter(fd, error);
-  // A rename replaces a link of that name itself, never what it points to.
-  if (error == 0 && ::renameat(folder_, temporary.c_str(), folder_, copy.c_str()) != 0) error = errno;
-  if (error != 0) ::unlinkat(folder_, temporary.c_str(), 0);
-  return error;
+  return WritePrivateFile(path_, id_ + std::string(CopyEnding), bytes);
 }
 
-std::optional<std::string> RecoverySlot::Read() const {
-  const int fd = ::openat(folder_, (id_ + std::string(CopyEnding)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat status {};
-  std::optional<std::string> bytes;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()) {
-    bytes.emplace();
-    char buffer[1 << 16];
-    for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) != 0;) {
-      if (count < 0 && errno == EINTR) continue;
-      // A copy holds at most a field book's text and a few lines more.
-      if (count < 0 || bytes->size() + static_cast<std::size_t>(count) > 2 * MaximumInputBytes) {
-        bytes.reset();
-        break;
-      }
-      bytes->append(buffer, static_cast<std::size_t>(count));
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
+std::optional<std::string> RecoverySlot::Read() const { return ReadPrivateFile(path_, id_ + std::string(CopyEnding)); }
 
 void RecoverySlot::RemoveCopy() {
   const std::lock_guard<std::mutex> guard(mutex_);

@@ -6,10 +6,9 @@
 // lock can be taken belongs to a window that is gone, and only such a copy
 // is offered to another window.
 //
-// The folder is the user's alone (made with mode 0700, refused when it is a
-// link or another user's), its files are opened without following links,
-// and a copy is created with mode 0600 and renamed over the old one only
-// when it is complete.
+// The folder is the user's alone and its copies private files (PrivateFile.h):
+// mode 0700 and 0600, no link followed, a copy renamed over the old one only
+// when it is complete; the locks are opened without following links either.
 
 #include <cstdint>
 #include <memory>
@@ -50,9 +49,10 @@ class RecoverySlot {
   void Remove();
 
  private:
-  RecoverySlot(int folder, std::string id, int lock);
+  RecoverySlot(std::string path, int folder, std::string id, int lock);
 
-  int folder_;  // the folder, opened once and never by its name again
+  std::string path_;  // the folder's name, for its private files
+  int folder_;        // the folder, opened once, for the lock and for listing
   std::string id_;
   int lock_;
   std::mutex mutex_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "files/StickyFolder.h"
 #include "files/SystemCalls.h"
 
 namespace kelvane {
@@ -56,6 +57,7 @@ SaveTarget ResolveSaveTarget(const std::string& path) {
       return {current, number, 0};
     struct stat status {};
     if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {current, std::nullopt, 0};
+    if (!MayUseInStickyFolder(folder, status.st_uid)) return {current, std::nullopt, EACCES};
     const std::string link = ReadLink(current);
     if (link.empty()) return {current, std::nullopt, errno};
     current = link.front() == '/' ? link : folder + "/" + link;

@@ -4,9 +4,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <random>
+
+#include "files/SaveInterruption.h"
 
 namespace kelvane {
+
+namespace {
+// Small enough that an ending signal waits at most for one piece.
+constexpr std::size_t Piece = std::size_t{1} << 20;
+}  // namespace
 
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -24,9 +33,10 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+int WriteAllAt(int fd, std::string_view bytes, off_t offset, OnSignal onSignal) {
   while (!bytes.empty()) {
-    const ssize_t count = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (onSignal == OnSignal::Stop && SaveInProgress::Interrupted()) return EINTR;
+    const ssize_t count = ::pwrite(fd, bytes.data(), std::min(bytes.size(), Piece), offset);
     if (count < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -35,6 +45,18 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     offset += count;
   }
   return 0;
+}
+
+int CreateTemporary(int folder, const std::string& prefix, mode_t mode, std::string& temporary) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = prefix + ".kelvane-" + std::to_string(random() % 1000000000u);
+    const int fd =
+        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 int CloseAfter(int fd, int error) {

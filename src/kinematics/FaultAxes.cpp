@@ -13,12 +13,16 @@ SpaceVector HangingWallNormal(double dipDirection, double dip) {
   return LineVector(plane.dipDirection, plane.dip - 90);
 }
 
-std::optional<FaultSlip> FaultSlipOf(double dipDirection, double dip, double striaeTrend, double striaePlunge,
+std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, double striaeTrend, double striaePlunge,
                                      std::string_view sense) {
-  const auto slip = HangingWallSlip(dipDirection, dip, striaeTrend, striaePlunge, sense);
+  const auto slip = HangingWallSlip(plane, striaeTrend, striaePlunge, sense);
   if (!slip) return std::nullopt;
-  const SpaceVector normal = HangingWallNormal(dipDirection, dip);
-  const SpaceVector inPlane = *slip - Dot(*slip, normal) * normal;
+  return FaultSlipOf(plane, *slip);
+}
+
+std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, const SpaceVector& slip) {
+  const SpaceVector normal = HangingWallNormal(plane.dipDirection, plane.dip);
+  const SpaceVector inPlane = slip - Dot(slip, normal) * normal;
   // sin(0.01 degree): a shorter projection has no direction worth the name.
   if (Length(inPlane) < std::sin(0.01 * std::numbers::pi / 180)) return std::nullopt;
   return FaultSlip{normal, Normalized(inPlane)};

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "kinematics/SpaceVector.h"
+#include "kinematics/SlipVector.h"
 
 namespace kelvane {
 
@@ -25,11 +25,13 @@ struct FaultSlip {
 // overturned plane (dip above 90) is turned upright first (UprightPlane).
 SpaceVector HangingWallNormal(double dipDirection, double dip);
 
-// The fault of a record's plane, striae and sense: nothing where
-// HangingWallSlip gives nothing, or where the striae stand within 0.01
+// The fault of a plane (a record's: SlipPlaneOf), striae and sense: nothing
+// where HangingWallSlip gives nothing, or where the striae stand within 0.01
 // degree of the plane's normal, so that they have no direction in the plane.
-std::optional<FaultSlip> FaultSlipOf(double dipDirection, double dip, double striaeTrend, double striaePlunge,
+std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, double striaeTrend, double striaePlunge,
                                      std::string_view sense);
+// The same fault of a slip that HangingWallSlip gave for the plane.
+std::optional<FaultSlip> FaultSlipOf(const PlaneAttitude& plane, const SpaceVector& slip);
 
 // The P (shortening), T (extension) and B (null) axes of a fault: P and T
 // lie at 45 degrees from the plane, in the plane of its normal and slip, and

@@ -14,19 +14,12 @@ constexpr double Negligible = 1e-6;
 
 // The direction that the sense names: the hanging wall's slip has a positive
 // component along it.
-std::optional<SpaceVector> NamedDirection(double dipDirection, double dip, char sense, const SpaceVector& striae) {
-  const SpaceVector dipLine = LineVector(dipDirection, dip);
-  if (std::fabs(dipLine.z) < Negligible) {
-    if (sense == 'N') return striae;
-    if (sense == 'R') return -striae;
-    return std::nullopt;
-  }
-  const SpaceVector dextral = LineVector(dipDirection + 90, 0);
+std::optional<SpaceVector> NamedDirection(const PlaneAttitude& plane, char sense) {
   switch (sense) {
-    case 'N': return dipLine;
-    case 'R': return -dipLine;
-    case 'D': return dextral;
-    case 'S': return -dextral;
+    case 'N': return LineVector(plane.dipDirection, plane.dip);
+    case 'R': return -LineVector(plane.dipDirection, plane.dip);
+    case 'D': return LineVector(plane.dipDirection + 90, 0);
+    case 'S': return -LineVector(plane.dipDirection + 90, 0);
     default: return std::nullopt;
   }
 }
@@ -38,21 +31,25 @@ PlaneAttitude UprightPlane(double dipDirection, double dip) {
   return {dipDirection + 180.0, 180.0 - dip};
 }
 
-std::optional<SpaceVector> HangingWallSlip(double dipDirection, double dip, double striaeTrend, double striaePlunge,
+PlaneAttitude SlipPlaneOf(const Tdata& record) {
+  if (record.PlaneText == "H") return {record.StriaeTrend, 0.0};
+  return UprightPlane(record.DipDirection, record.Dip);
+}
+
+std::optional<SpaceVector> HangingWallSlip(const PlaneAttitude& plane, double striaeTrend, double striaePlunge,
                                            std::string_view sense) {
   if (sense.empty() || !IsValidSense(sense)) return std::nullopt;
-  const PlaneAttitude plane = UprightPlane(dipDirection, dip);
-  const SpaceVector striae = LineVector(striaeTrend, striaePlunge);
-  const auto named = NamedDirection(plane.dipDirection, plane.dip, sense.front(), striae);
+  const auto named = NamedDirection(UprightPlane(plane.dipDirection, plane.dip), sense.front());
   if (!named) return std::nullopt;
+  const SpaceVector striae = LineVector(striaeTrend, striaePlunge);
   const double along = Dot(striae, *named);
   if (std::fabs(along) < Negligible) return std::nullopt;
   return along > 0 ? striae : -striae;
 }
 
-std::optional<double> HangingWallAzimuth(double dipDirection, double dip, double striaeTrend, double striaePlunge,
+std::optional<double> HangingWallAzimuth(const PlaneAttitude& plane, double striaeTrend, double striaePlunge,
                                          std::string_view sense) {
-  const auto slip = HangingWallSlip(dipDirection, dip, striaeTrend, striaePlunge, sense);
+  const auto slip = HangingWallSlip(plane, striaeTrend, striaePlunge, sense);
   if (!slip || std::hypot(slip->x, slip->y) < Negligible) return std::nullopt;
   const double azimuth = std::atan2(slip->x, slip->y) * 180.0 / std::numbers::pi;
   // A tiny negative azimuth would round to 360 when a turn is added.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "conversion/SineCosine.h"
+
 namespace kelvane {
 
 constexpr double Degrees = 180.0 / std::numbers::pi;
@@ -16,8 +18,8 @@ SpaceVector Normalized(const SpaceVector& v) {
 }
 
 SpaceVector LineVector(double trend, double plunge) {
-  const double t = trend / Degrees, p = plunge / Degrees;
-  return {std::cos(p) * std::sin(t), std::cos(p) * std::cos(t), -std::sin(p)};
+  const SineCosine<double> t = SinCos(trend / Degrees), p = SinCos(plunge / Degrees);
+  return {p.cosine * t.sine, p.cosine * t.cosine, -p.sine};
 }
 
 TrendPlunge LineOf(const SpaceVector& v) {

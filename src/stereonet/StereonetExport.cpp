@@ -19,25 +19,24 @@ std::string UpperExtension(const std::string& path) {
 bool ExportDrawing(const std::string& path, int width, int height, const DrawingFunction& draw,
                    std::string_view figure, const PngEncoder& encodePng, std::string& error) {
   const std::string extension = UpperExtension(path);
-  const std::string failure = "Cannot write the file " + FileNameOf(path) + ": ";
   if (extension == ".PNG") {
     std::string bytes, reason;
     if (!encodePng(draw, width, height, bytes, reason)) {
-      error = failure + (reason.empty() ? "the picture cannot be drawn at " + std::to_string(width) + " x " +
-                                              std::to_string(height) + " pixels"
-                                        : reason);
+      error = reason.empty() ? "the picture cannot be drawn at " + std::to_string(width) + " x " +
+                                   std::to_string(height) + " pixels"
+                             : reason;
       return false;
     }
     return WriteFileAtomically(path, bytes, error);
   }
   if (extension == ".SVG") {
     if (width <= 0 || height <= 0) {
-      error = failure + "the picture has no size";
+      error = "the picture has no size";
       return false;
     }
     return WriteFileAtomically(path, SvgDrawing(width, height, draw), error);
   }
-  error = failure + "the " + std::string(figure) + " is written as .svg or .png";
+  error = "the " + std::string(figure) + " is written as .svg or .png";
   return false;
 }
 

@@ -26,7 +26,7 @@ using PngEncoder = std::function<bool(const DrawingFunction& draw, int width, in
 // case, and writes the figure of the given size as a save does: atomically,
 // the target untouched on failure. Another extension is refused, naming
 // `figure` ("the stereonet is written as .svg or .png"). On failure `error`
-// names the file and the reason.
+// says why, without the file's name, which the programs add.
 bool ExportDrawing(const std::string& path, int width, int height, const DrawingFunction& draw,
                    std::string_view figure, const PngEncoder& encodePng, std::string& error);
 

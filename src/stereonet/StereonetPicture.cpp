@@ -27,8 +27,7 @@ PlottedRecord PlotRecord(const Tdata& record, int number, ProjectionKind project
   plotted.greatCircle = GreatCircle(record.DipDirection, record.Dip, projection);
   if (!record.StriaeValid) return plotted;
   plotted.striae = ProjectLine(record.StriaeTrend, record.StriaePlunge, projection);
-  const auto azimuth =
-      HangingWallAzimuth(record.DipDirection, record.Dip, record.StriaeTrend, record.StriaePlunge, record.Sense);
+  const auto azimuth = HangingWallAzimuth(SlipPlaneOf(record), record.StriaeTrend, record.StriaePlunge, record.Sense);
   if (azimuth) {
     const double a = *azimuth * std::numbers::pi / 180.0;
     plotted.movement = PlotPoint{static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a))};

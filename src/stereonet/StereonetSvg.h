@@ -21,7 +21,7 @@ std::string SvgDrawing(int width, int height, const DrawingFunction& draw);
 std::string StereonetSvg(const StereonetPicture& picture, int width, int height);
 
 // Writes the SVG document to `path` as a save does: atomically, the target
-// untouched on failure, `error` naming the file and the reason.
+// untouched on failure, `error` the reason.
 bool WriteStereonetSvg(const std::string& path, const StereonetPicture& picture, int width, int height,
                        std::string& error);
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -22,6 +23,7 @@
 #include "analysis/MohrFigure.h"
 #include "app/FieldBookEditor.h"
 #include "app/AnalysisPanel.h"
+#include "app/FaultMisfitModel.h"
 #include "app/FigureView.h"
 #include "app/ResultGridView.h"
 #include "app/SourceEditor.h"
@@ -150,9 +152,12 @@ TEST_F(AnalysisPanelTest, ChoosingAFaultSelectsItsRecordAndTheGridSelectionHighl
   ASSERT_TRUE(WaitUntil([&] { return !Panel()->Net()->Rendering(); }));
   EXPECT_EQ(Panel()->Net()->RenderCount(), netRenders + 1);
   const QImage net = Panel()->Net()->grab().toImage();
-  int orange = 0;
+  int orange = 0;  // near the highlight's 0xFF8C00, its antialiased edges too
   for (int y = 0; y < net.height(); ++y)
-    for (int x = 0; x < net.width(); ++x) orange += net.pixel(x, y) == qRgb(0xFF, 0x8C, 0x00);
+    for (int x = 0; x < net.width(); ++x) {
+      const QRgb p = net.pixel(x, y);
+      orange += qRed(p) > 0xE0 && qGreen(p) > 0x60 && qGreen(p) < 0xB0 && qBlue(p) < 0x50;
+    }
   EXPECT_GT(orange, 20);
 }
 
@@ -165,14 +170,14 @@ TEST_F(AnalysisPanelTest, ClickingAPointOnAFigureSelectsItsRecord) {
   // The first fault's point on the Mohr diagram.
   Panel()->Figures()->setCurrentIndex(1);
   QApplication::processEvents();
-  const MohrFrame frame = MohrFrame::Fit(Panel()->Mohr()->width(), Panel()->Mohr()->height());
+  const MohrFrame frame = MohrFrame::Fit(*Panel()->ShownMohr(), Panel()->Mohr()->width(), Panel()->Mohr()->height());
   const PixelPoint at = frame.ToPixel(analysis.mohr.points[0].normal, analysis.mohr.points[0].shear);
   QTest::mouseClick(Panel()->Mohr(), Qt::LeftButton, {}, QPoint(int(at.x + 1), int(at.y)));
   EXPECT_EQ(SelectedGridRows(), QList<int>({1}));
   // A P axis on the net: record 7's is alone near the centre.
   Panel()->Figures()->setCurrentIndex(0);
   QApplication::processEvents();
-  const StereonetFrame net = StereonetFrame::Fit(Panel()->Net()->width(), Panel()->Net()->height());
+  const StereonetFrame net = AnalysisNetFrame(*Panel()->ShownNet(), Panel()->Net()->width(), Panel()->Net()->height());
   const PixelPoint p = net.ToPixel(ProjectVector(analysis.faults.faults[6].axes.p, ProjectionKind::EqualArea));
   QTest::mouseClick(Panel()->Net(), Qt::LeftButton, {}, QPoint(int(p.x), int(p.y)));
   EXPECT_EQ(SelectedGridRows(), QList<int>({7}));
@@ -195,7 +200,7 @@ TEST_F(AnalysisPanelTest, ShowsTheBootstrapsProgressAndCanCancelIt) {
   window->LoadFile(WriteFile("many.txt", lines));
   Panel()->ResamplesBox()->setValue(100000);
   ASSERT_TRUE(WaitUntil([&] { return Panel()->Progress()->isVisible(); }));
-  EXPECT_EQ(Panel()->Progress()->maximum(), 100000);
+  EXPECT_EQ(Panel()->Progress()->maximum(), 200000);  // the stress's resamples, then the states' 
   EXPECT_TRUE(Panel()->CancelButton()->isVisible());
   EXPECT_TRUE(WaitUntil([&] { return Panel()->Progress()->value() > 0; }));
   QTest::mouseClick(Panel()->CancelButton(), Qt::LeftButton);
@@ -204,6 +209,45 @@ TEST_F(AnalysisPanelTest, ShowsTheBootstrapsProgressAndCanCancelIt) {
   EXPECT_FALSE(Panel()->ShownAnalysis()->confidence);  // the inversion stays, without a confidence
   EXPECT_EQ(Panel()->ShownAnalysis()->faults.faults.size(), 27u);
   EXPECT_TRUE(Panel()->Summary()->text().endsWith("Bootstrap cancelled."));
+}
+
+// Several stresses: the states in the table with their confidence, each
+// state's summary when chosen, the number of states and the limit as asked.
+TEST_F(AnalysisPanelTest, ShowsEachStressStateAndItsSummary) {
+  Open();
+  Panel()->ResamplesBox()->setValue(10);
+  window->LoadFile(ANALYSIS_DATA "/../../docs/two-phases.txt");
+  WaitForPanel();
+  ASSERT_TRUE(Panel()->ShownAnalysis()->states);
+  ASSERT_EQ(Panel()->ShownAnalysis()->states->states.size(), 2u);
+  ASSERT_TRUE(Panel()->ShownAnalysis()->states->confidence);
+  QComboBox* shown = Panel()->StateShownBox();
+  ASSERT_EQ(shown->count(), 3);
+  EXPECT_NE(Panel()->Summary()->text().indexOf("Stress states: 2"), -1);
+  shown->setCurrentIndex(2);
+  EXPECT_TRUE(Panel()->Summary()->text().startsWith("State 2 of 2:"));
+  EXPECT_NE(Panel()->Summary()->text().indexOf("SHmax"), -1);
+  // The table gives each fault its state, its misfit to it and the share of resamples that agree.
+  QAbstractItemModel* model = Panel()->Table()->model();
+  EXPECT_EQ(model->headerData(FaultMisfitModel::State, Qt::Horizontal).toString(), "State");
+  int stated = 0;
+  for (int row = 0; row < model->rowCount(); ++row)
+    stated += QRegularExpression("^[12] \\([0-9.]+\u00B0, [0-9]+ %\\)$")
+                  .match(model->index(row, FaultMisfitModel::State).data().toString())
+                  .hasMatch();
+  EXPECT_GE(stated, 80);
+  // One state asked for: one found, and the chosen summary falls back to all faults.
+  Panel()->StatesBox()->setCurrentIndex(1);
+  WaitForPanel();
+  EXPECT_EQ(Panel()->ShownAnalysis()->states->states.size(), 1u);
+  EXPECT_EQ(shown->count(), 2);
+  Panel()->OutlierLimitBox()->setValue(10);
+  WaitForPanel();
+  EXPECT_EQ(Panel()->ShownAnalysis()->states->request.outlierLimit, 10);
+  // The right dihedra as the net's contours.
+  Panel()->ContoursBox()->setCurrentIndex(Panel()->ContoursBox()->findText("Right dihedra"));
+  WaitForPanel();
+  EXPECT_TRUE(Panel()->ShownNet()->dihedra.has_value());
 }
 
 class AnalysisExportTest : public AnalysisPanelTest {

@@ -3,6 +3,9 @@
 #include "SyntheticFaults.h"
 #include "analysis/StressAnalysis.h"
 
+#include <algorithm>
+#include <map>
+
 namespace kelvane {
 namespace {
 
@@ -36,9 +39,53 @@ TEST(Bootstrap, GivesTheSameResultForASeedWhateverTheThreadCount) {
 TEST(Bootstrap, ResamplesAreFixedByTheSeedAndTheirIndex) {
   // The mapping is our own: these values (checked with an independent
   // SplitMix64 in Python) hold with any standard library.
-  EXPECT_EQ(ResampleIndices(1, 0, 10), (std::vector<int>{7, 9, 4, 4, 7, 8, 5, 2, 7, 4}));
-  EXPECT_NE(ResampleIndices(1, 1, 10), ResampleIndices(1, 0, 10));
+  EXPECT_EQ(ResampleIndices(1, 0, 10), (std::vector<int>{6, 9, 4, 8, 3, 8, 8, 2, 1, 0}));
+  EXPECT_EQ(ResampleIndices(1, 1, 10), (std::vector<int>{6, 4, 4, 5, 4, 2, 1, 3, 5, 9}));
   for (int i : ResampleIndices(9, 3, 500)) EXPECT_TRUE(i >= 0 && i < 500);
+}
+
+// Streams started at offsets of one another make each resample a shifted
+// copy of its neighbour (19 of 20 draws shared): no run of 10 draws may
+// recur in another resample, at any shift, for any of these seeds.
+TEST(Bootstrap, ResamplesDrawIndependentSequences) {
+  constexpr int faults = 20, resamples = 2000, run = 10;
+  for (const std::uint64_t seed : {0ull, 1ull, 2ull, 0x9E3779B97F4A7C15ull}) {
+    SCOPED_TRACE(seed);
+    std::map<std::vector<int>, int> seen;  // each run of draws and the resample it came from
+    for (int j = 0; j < resamples; ++j) {
+      const std::vector<int> drawn = ResampleIndices(seed, j, faults);
+      for (int at = 0; at + run <= faults; ++at) {
+        const auto [where, added] = seen.emplace(std::vector<int>(drawn.begin() + at, drawn.begin() + at + run), j);
+        EXPECT_TRUE(added || where->second == j) << "resamples " << where->second << " and " << j;
+      }
+    }
+  }
+}
+
+// Four faults: most resamples draw fewer than four distinct ones, which no
+// method inverts; the report counts them instead of passing over them.
+TEST(Bootstrap, CountsTheResamplesItDropsAndWhy) {
+  const auto faults = NoisyFaults(3, 4);
+  constexpr int resamples = 300;
+  int inverted = 0;
+  for (int j = 0; j < resamples; ++j) {
+    std::vector<int> drawn = ResampleIndices(11, j, 4);
+    std::sort(drawn.begin(), drawn.end());
+    inverted += std::unique(drawn.begin(), drawn.end()) == drawn.end();
+  }
+  ASSERT_GT(inverted, 0);
+  for (const InversionMethod method : {InversionMethod::Linear, InversionMethod::BestFit}) {
+    SCOPED_TRACE(MethodName(method));
+    const auto solution = InvertStress(faults, method);
+    ASSERT_TRUE(solution.has_value());
+    const auto confidence = BootstrapStress(faults, *solution, resamples, 11);
+    ASSERT_TRUE(confidence.has_value());
+    EXPECT_EQ(confidence->requested, resamples);
+    EXPECT_EQ(confidence->resamples, inverted);
+    ASSERT_EQ(confidence->dropped.size(), 1u);
+    EXPECT_EQ(confidence->dropped[0].reason, TooFewDistinctFaults);
+    EXPECT_EQ(confidence->dropped[0].count, resamples - inverted);
+  }
 }
 
 TEST(Bootstrap, NarrowsWithMoreFaultsAndHoldsTheSolutionsPhi) {

@@ -42,7 +42,7 @@ TEST(Mohr, HasTheCheckedValuesOfAPlaneAt45DegreesFromSigma1) {
 StressAnalysis DixieValley(int resamples) {
   FaultDocument document;
   EXPECT_TRUE(document.Load(ANALYSIS_DATA "/report/input.txt", Options{}).Loaded());
-  return AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, resamples, 5}, 2);
+  return AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, resamples, 5, {}}, 2);
 }
 
 std::string Golden(const char* name) {
@@ -96,7 +96,10 @@ TEST(StressSummary, NamesTheLeftOutLinesAxesPhiAndMisfit) {
                 FixedText(analysis.confidence->axisAngles[1], 1) + "\u00B0\n\u03C33 330.7/14.5 \u00B1" +
                 FixedText(analysis.confidence->axisAngles[2], 1) + "\u00B0\n"
             "\u03A6 0.216 (95 %: " + FixedText(analysis.confidence->phiLow, 3) + " to " +
-                FixedText(analysis.confidence->phiHigh, 3) + ", 50 resamples)\nMean misfit 3.4\u00B0");
+                FixedText(analysis.confidence->phiHigh, 3) + "), R = 1 \u2212 \u03A6 = 0.784\n"
+            "Bootstrap: 49 of 50 resamples kept (1 dropped: fewer than 4 distinct faults drawn)\n"
+            "Misfit: mean 3.4\u00B0, RMS 4.6\u00B0\n"
+            "Regime NF, R\u2032 0.22, SHmax 70\u00B0 (45\u201383\u00B0, B)");
   RecordTable records(7);
   for (int i = 1; i <= 6; ++i) records[static_cast<std::size_t>(i)].LineIndex = i;
   EXPECT_EQ(StressSummary(AnalyseStress(records, 6, {})),

@@ -10,7 +10,9 @@
 
 #include "../stereonet/SvgClasses.h"
 #include "ConverterProcess.h"
+#include "analysis/Density.h"
 #include "analysis/MohrFigure.h"
+#include "analysis/StressAnalysis.h"
 
 namespace kelvane {
 namespace {
@@ -79,12 +81,19 @@ TEST(StressCommand, ReportsWhyThereIsNoStress) {
   EXPECT_FALSE(json.contains("sigma1"));
   EXPECT_EQ(RunConverter({"--plot", folder / "m.svg", "--plot-kind", "mohr", ANALYSIS_DATA "/too-few.txt"}).status, 1);
   EXPECT_FALSE(std::filesystem::exists(folder / "m.svg"));
+  // Twenty copies of one fault: enough faults, but they determine nothing.
+  const ConverterRun same = RunConverter({"--stress", "-", ANALYSIS_DATA "/identical.txt"});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err, std::string("Cannot invert the stress: ") + NothingDetermined + "\n");
+  EXPECT_NE(same.out.find(std::string("No solution: ") + NothingDetermined), std::string::npos);
 }
 
 TEST(StressCommand, RefusesBadValues) {
   const std::vector<std::string> cases[] = {
       {"--method", "michael"}, {"--bootstrap", "-5"}, {"--bootstrap", "1e3"}, {"--bootstrap", "1000001"},
       {"--seed", "x"},         {"--plot-kind", "rose"}, {"--stress", "-", "-o", "-"},
+      {"--states", "5"},       {"--states", "two"},     {"--states", "auto", "--outlier-limit", "0"},
+      {"--outlier-limit", "20"},
   };
   for (const auto& arguments : cases) {
     std::vector<std::string> call = arguments;
@@ -125,6 +134,85 @@ TEST(StressCommand, AsAnOrdinaryUserCannotReplaceAReportInAFolderItMayNotWrite) 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1);
 }
 
+const std::string TwoPhases = ANALYSIS_DATA "/../../docs/two-phases.txt";
+
+// With --states the report keeps the whole set's keys and adds the states.
+TEST(StressCommand, ReportsTheStatesWithTheirKeys) {
+  ScratchFolder folder;
+  const ConverterRun run =
+      RunConverter({"--stress", folder / "s.json", "--states", "auto", "--bootstrap", "20", TwoPhases});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = ParsedJson(ReadBytes(folder / "s.json"));
+  for (const char* key : {"method", "used", "sigma1", "phi", "mean_misfit", "faults", "confidence", "regime", "r_prime",
+                          "shmax", "quality", "dihedra", "unassigned"})
+    EXPECT_TRUE(json.contains(key)) << key;
+  const QJsonArray states = json["states"].toArray();
+  ASSERT_EQ(states.size(), 2);
+  for (const auto& value : states) {
+    const QJsonObject state = value.toObject();
+    for (const char* key : {"sigma1", "sigma2", "sigma3"}) EXPECT_TRUE(state[key].toObject()["plunge"].isDouble()) << key;
+    for (const char* key : {"phi", "mean_misfit", "r_prime"}) EXPECT_TRUE(state[key].isDouble()) << key;
+    EXPECT_TRUE(state["regime"].isString());
+    EXPECT_TRUE(state["quality"].isString());
+    for (const char* key : {"azimuth", "low", "high"}) EXPECT_TRUE(state["shmax"].toObject()[key].isDouble()) << key;
+    const QJsonArray faults = state["faults"].toArray();
+    ASSERT_GT(faults.size(), 30);
+    EXPECT_TRUE(faults[0].toObject()["line"].isDouble());
+    EXPECT_TRUE(faults[0].toObject()["misfit"].isDouble());
+    EXPECT_TRUE(faults[0].toObject()["confidence"].isDouble());
+  }
+  const QStringList regimes{states[0].toObject()["regime"].toString(), states[1].toObject()["regime"].toString()};
+  EXPECT_TRUE(regimes.contains("NF") && regimes.contains("SS")) << regimes.join(",").toStdString();
+  EXPECT_TRUE(json["dihedra"].toObject()["sigma3"].toObject()["trend"].isDouble());
+  // Without --states no state keys, and the table has no state column.
+  ASSERT_EQ(RunConverter({"--stress", folder / "p.json", TwoPhases}).status, 0);
+  const QJsonObject plain = ParsedJson(ReadBytes(folder / "p.json"));
+  EXPECT_FALSE(plain.contains("states"));
+  EXPECT_TRUE(plain.contains("regime"));
+}
+
+// The tables gain the state after the P and T axes only when states are asked for.
+TEST(StressCommand, TablesGainTheStateColumnWithStates) {
+  const ConverterRun with = RunConverter({"--states", "2", "--format", "csv", TwoPhases});
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.out.substr(0, with.out.find('\r')),
+            "line,record,plane,striae,dip_direction,dip,strike,trend,plunge,rake,p_trend,p_plunge,t_trend,t_plunge,"
+            "state,misfit,sense,status,problems,remark");
+  // The first fault's fields: its state is the fifteenth.
+  std::string field = with.out.substr(with.out.find('\n') + 1);
+  for (int i = 0; i < 14; ++i) field = field.substr(field.find(',') + 1);
+  field = field.substr(0, field.find(','));
+  EXPECT_TRUE(field == "1" || field == "2") << field;
+  const ConverterRun without = RunConverter({"--format", "csv", TwoPhases});
+  EXPECT_EQ(without.out.find("state,"), std::string::npos);
+}
+
+// The grids behind the contours, to check and reuse: a row per direction.
+TEST(DensityTable, WritesTheGridOfEveryDataSet) {
+  const ConverterRun run = RunConverter({"--density", "-", Report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = run.out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    rows.push_back(run.out.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "trend,plunge,poles,striae,p_axes,t_axes");
+  EXPECT_EQ(rows.size(), NodesWithin(DensityNodes, ProjectionKind::EqualArea).size() + 1);
+  // The P axes of these normal faults are steep: their densest direction is.
+  double densest = -1e9, plunge = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    double values[6];
+    ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &values[0], &values[1], &values[2], &values[3],
+                          &values[4], &values[5]), 6) << rows[i];
+    if (values[4] > densest) densest = values[4], plunge = values[1];
+  }
+  EXPECT_GT(plunge, 60);
+  EXPECT_GT(densest, 3);
+}
+
 TEST(PlotKinds, DrawWhatTheirNamesSay) {
   ScratchFolder folder;
   struct Kind {
@@ -137,6 +225,12 @@ TEST(PlotKinds, DrawWhatTheirNamesSay) {
       {"pt", "p-axis", "stress-axis"},
       {"stress", "stress-axis", "p-axis"},
       {"mohr", "mohr-circle", "net"},
+      // The analysis figures say what they show; the plain net does not need to.
+      {"pt", "legend", "mohr-label"},
+      {"stress", "legend", "legend-missing"},
+      {"mohr", "mohr-label", "stress-axis"},
+      {"mohr", "legend", "p-axis"},
+      {"dihedra", "dihedra-50", "stress-axis"},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);

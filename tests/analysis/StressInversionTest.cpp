@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "SyntheticFaults.h"
+#include "analysis/BestFitInversion.h"
 #include "analysis/LinearInversion.h"
 #include "analysis/StressAnalysis.h"
 #include "document/FaultDocument.h"
@@ -151,6 +152,121 @@ TEST(StressInversion, TheBestFitNeverFitsWorseThanTheLinearEstimate) {
   }
 }
 
+// Every tensor of a lattice over all stresses (sigma1 on 400 directions,
+// sigma2 every 7.5 degrees, phi every 0.1), the 60 of least misfit each
+// refined: slow, but it misses no basin that the lattice touches.
+double BruteForceCost(std::span<const FaultSlip> faults) {
+  const WeightedFaults all{faults, {}};
+  struct Tried {
+    PrincipalStress stress;
+    double cost;
+  };
+  std::vector<Tried> tried;
+  constexpr int directions = 400, turns = 24, phis = 11;
+  const double golden = std::numbers::pi * (3 - std::sqrt(5.0));
+  for (int i = 0; i < directions; ++i) {
+    const double z = -(i + 0.5) / directions, r = std::sqrt(1 - z * z);
+    const Eigen::Vector3d a(r * std::cos(golden * i), r * std::sin(golden * i), z);
+    const Eigen::Vector3d e1 = a.cross(std::fabs(z) < 0.9 ? Eigen::Vector3d::UnitZ() : Eigen::Vector3d::UnitX()).normalized();
+    for (int t = 0; t < turns; ++t) {
+      const double angle = std::numbers::pi * t / turns;
+      const Eigen::Vector3d b = std::cos(angle) * e1 + std::sin(angle) * a.cross(e1);
+      for (int p = 0; p < phis; ++p) {
+        PrincipalStress stress;
+        stress.axes << a, b, a.cross(b);
+        stress.phi = p / double(phis - 1);
+        tried.push_back({stress, MisfitCost(stress, all)});
+      }
+    }
+  }
+  std::partial_sort(tried.begin(), tried.begin() + 60, tried.end(),
+                    [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
+  double best = INFINITY;
+  for (int i = 0; i < 60; ++i) best = std::min(best, MisfitCost(RefineStress(tried[static_cast<std::size_t>(i)].stress, all), all));
+  return best;
+}
+
+// Slips turned by 60 degrees of noise: a landscape of many minima, in which
+// a search from too few starts stops in one that is not the lowest (seed
+// 105 did with twelve starts).
+TEST(StressInversion, BestFitFindsTheLowestMinimumOnNoisyData) {
+  for (const std::uint64_t seed : {103u, 104u, 105u, 106u}) {
+    SCOPED_TRACE(seed);
+    Random random(seed);
+    const auto slips = SlipsOfRecords(synthetic::FaultsOf(synthetic::RandomStress(random), 30, random, 60));
+    const auto solution = InvertStress(slips, InversionMethod::BestFit);
+    ASSERT_TRUE(solution.has_value());
+    const double found = MisfitCost(StressOf(*solution), {slips, {}});
+    EXPECT_LE(found, BruteForceCost(slips) * (1 + 1e-7));
+    const double rms = std::sqrt(found / static_cast<double>(slips.size())) * 180 / std::numbers::pi;
+    EXPECT_NEAR(solution->rmsMisfit, rms, 1e-6);
+  }
+}
+
+// What the data leave free, judged at the solution. Noise-free faults of one
+// stress; at phi = 0 the turns about sigma1 change nothing, at phi = 1 those
+// about sigma3; identical faults and vertical strike-slip faults with
+// horizontal striae (only the sense of each slip tells) determine nothing.
+TEST(StressInversion, SaysWhatTheFaultsDetermine) {
+  Random random(5);
+  auto faultsOf = [&](double phi, int count) {
+    PrincipalStress stress = synthetic::RandomStress(random);
+    stress.phi = phi;
+    return SlipsOfRecords(synthetic::FaultsOf(stress, count, random));
+  };
+  std::vector<FaultSlip> vertical;
+  const PrincipalStress strikeSlip{
+      (StressMatrix() << ToEigen(LineVector(30, 0)), ToEigen(LineVector(0, 90)), ToEigen(LineVector(120, 0))).finished(),
+      0.5};
+  for (int i = 0; i < 20; ++i) {
+    const Eigen::Vector3d n = ToEigen(HangingWallNormal(17 + 360.0 * i / 20, 90));
+    vertical.push_back({ToSpace(n), ToSpace(DrivingShear(ReducedTensor(strikeSlip), n).normalized())});
+  }
+  const std::vector<FaultSlip> random20 = faultsOf(0.4, 20);
+  const struct {
+    const char* name;
+    std::vector<FaultSlip> faults;
+    StressDeterminacy bestFit;  // the linear method's phi is not exactly 0 or 1
+  } cases[] = {
+      {"random planes", random20, {{true, true, true}, true, true}},
+      {"phi 0", faultsOf(0, 30), {{true, false, false}, true, false}},
+      {"phi 1", faultsOf(1, 30), {{false, false, true}, true, false}},
+      {"identical faults", std::vector<FaultSlip>(20, random20[3]), {{false, false, false}, false, false}},
+      {"vertical strike-slip", vertical, {{false, false, false}, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto solution = InvertStress(c.faults, InversionMethod::BestFit);
+    ASSERT_TRUE(solution.has_value());
+    EXPECT_EQ(solution->determined.axes, c.bestFit.axes);
+    EXPECT_EQ(solution->determined.phi, c.bestFit.phi);
+    EXPECT_EQ(solution->determined.directions, c.bestFit.directions);
+    if (c.bestFit.Nothing()) {
+      const auto linear = InvertStress(c.faults, InversionMethod::Linear);
+      ASSERT_TRUE(linear.has_value());  // the least-squares solution of least norm
+      EXPECT_TRUE(linear->determined.Nothing());
+    }
+  }
+}
+
+// Planes that share a strike leave the stress along it free: the linear
+// system loses a rank, and neither method claims every axis.
+TEST(StressInversion, PlanesSharingAStrikeLeaveAnAxisFree) {
+  Random random(8);
+  const StressMatrix tensor = ReducedTensor(synthetic::RandomStress(random));
+  std::vector<FaultSlip> faults;
+  for (int i = 0; i < 20; ++i) {
+    const double dip = 10 + 150.0 * random.Uniform();
+    const Eigen::Vector3d n = ToEigen(dip <= 90 ? HangingWallNormal(135, dip) : HangingWallNormal(315, 180 - dip));
+    faults.push_back({ToSpace(n), ToSpace(DrivingShear(tensor, n).normalized())});
+  }
+  for (const InversionMethod method : {InversionMethod::Linear, InversionMethod::BestFit}) {
+    const auto solution = InvertStress(faults, method);
+    ASSERT_TRUE(solution.has_value());
+    EXPECT_FALSE(solution->determined.All()) << MethodName(method);
+  }
+}
+
 TEST(StressInversion, NeedsFourFaults) {
   Random random(1);
   const auto slips = SlipsOfRecords(synthetic::FaultsOf(synthetic::RandomStress(random), 3, random));
@@ -164,7 +280,7 @@ TEST(StressInversion, LinearMatchesTheDixieValleyReference) {
   FaultDocument document;
   ASSERT_TRUE(document.Load(ANALYSIS_DATA "/dixie-valley.txt", Options{}).Loaded());
   const StressAnalysis analysis =
-      AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, 0, 1});
+      AnalyseStress(document.Records(), document.FaultCount(), {InversionMethod::Linear, 0, 1, {}});
   ASSERT_EQ(analysis.faults.faults.size(), 9u);
   ASSERT_TRUE(analysis.solution.has_value());
   const TrendPlunge expected[] = {{118.05, 72.98}, {238.42, 8.79}, {330.70, 14.45}};

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
+#include <stdexcept>
 
 #include "WindowFixture.h"
+#include "app/Activity.h"
 #include "app/KelvaneApplication.h"
 #include "app/TFormAbout.h"
 
@@ -57,20 +60,38 @@ TEST_F(AboutAndExitTest, ExitEndsTheProgramWhileAboutShows) {
   QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
-// An object whose event handling fails as a run-time error would.
+// An object whose event handling fails with `error`, inside an activity when one is named.
+template <typename Error>
 class FailingObject : public QObject {
  public:
-  bool event(QEvent*) override { throw std::runtime_error("Disk full"); }
+  FailingObject(Error error, QString activity) : error_(error), activity_(std::move(activity)) {}
+  bool event(QEvent*) override {
+    std::optional<Activity> activity;
+    if (!activity_.isEmpty()) activity.emplace(activity_);
+    throw error_;
+  }
+
+ private:
+  Error error_;
+  QString activity_;
 };
 
-TEST_F(AboutAndExitTest, EscapedErrorReachesTheErrorBoxAndTheProgramGoesOn) {
+TEST_F(AboutAndExitTest, EscapedErrorReachesTheErrorBoxAsASentenceAndTheProgramGoesOn) {
   auto* application = static_cast<KelvaneApplication*>(QApplication::instance());
   QStringList shown;
-  application->SetErrorReport([&](const QString& message) { shown << message; });
-  FailingObject failing;
-  QEvent event(QEvent::User);
-  EXPECT_FALSE(QApplication::sendEvent(&failing, &event));
-  EXPECT_EQ(shown, QStringList({"Disk full"}));
+  const KelvaneApplication::ErrorReport previous =
+      application->SetErrorReport([&](const QString& message) { shown << message; });
+  FailingObject<std::runtime_error> inExport(std::runtime_error("Disk full"), "Cannot write the file k.xlsx");
+  FailingObject<std::bad_alloc> inLoad(std::bad_alloc(), "Cannot open the file book.txt");
+  FailingObject<int> unnamed(42, {});
+  for (QObject* failing : std::initializer_list<QObject*>{&inExport, &inLoad, &unnamed}) {
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QApplication::sendEvent(failing, &event));
+  }
+  EXPECT_EQ(shown, QStringList({"Cannot write the file k.xlsx: Disk full",
+                                "Cannot open the file book.txt: Cannot allocate memory",
+                                "Kelvane could not finish the command: an unknown error"}));
+  application->SetErrorReport(previous);
 }
 
 }  // namespace

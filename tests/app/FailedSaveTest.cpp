@@ -12,10 +12,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <chrono>
 #include <thread>
 
 #include "WindowFixture.h"
@@ -265,6 +269,31 @@ TEST_F(FailedSaveTest, SaveDoesWhatTheShellWould) {
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
   EXPECT_TRUE(ReadFile(folder.filePath("made.txt")) == grid_);
   EXPECT_TRUE(QFileInfo(folder.filePath("dangling.txt")).isSymLink());
+}
+
+// The program takes SIGINT, SIGTERM and SIGHUP as the converter does: it
+// catches them, so that a save in progress ends whole first (the saving
+// code's own tests follow that), and one that comes while nothing is being
+// saved still ends it.
+TEST(ProgramSignals, EndingSignalsAreHeldForSaves) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(environment);
+  program.start(KELVANE_PROGRAM, QStringList());
+  ASSERT_TRUE(program.waitForStarted(10000));
+  constexpr unsigned long Ending = (1ul << (SIGINT - 1)) | (1ul << (SIGTERM - 1)) | (1ul << (SIGHUP - 1));
+  unsigned long caught = 0;
+  for (int i = 0; i < 1000 && (caught & Ending) != Ending; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream status("/proc/" + std::to_string(program.processId()) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0) caught = std::stoul(line.substr(7), nullptr, 16);
+  }
+  EXPECT_EQ(caught & Ending, Ending);
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "not ended by the signal";
 }
 
 }  // namespace

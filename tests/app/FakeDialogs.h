@@ -38,6 +38,8 @@ class FakeDialogs : public UserDialogs {
   std::deque<QString> findAnswers;
   std::deque<QString> exportDataAnswers;
   std::deque<QString> resultsAnswers;
+  std::deque<std::optional<ColumnChoice>> columnAnswers;
+  QStringList proposedFieldBooks;  // what each Save Field Book As... offered first
   QStringList messages;
   QStringList details;  // of each message, empty where it has none
   QStringList errors;
@@ -58,7 +60,14 @@ class FakeDialogs : public UserDialogs {
     details << detail;
   }
   void ShowError(const QString& message) override { errors << message; }
-  std::optional<QString> ChooseFieldBookToSave() override { return Next(fieldBookAnswers); }
+  std::optional<QString> ChooseFieldBookToSave(const QString& proposed) override {
+    proposedFieldBooks << proposed;
+    return Next(fieldBookAnswers);
+  }
+  std::optional<ColumnChoice> ChooseColumns(const QStringList& header, const QString& missing) override {
+    questions << "columns " + header.join('|') + " for " + missing;
+    return Answer(columnAnswers, std::optional<ColumnChoice>());
+  }
   UnsavedEdits AskAboutUnsavedEdits(const QString& name) override {
     questions << "unsaved " + name;
     return Answer(unsavedAnswers, UnsavedEdits::Cancel);

@@ -4,8 +4,10 @@
 // refuses, a read-only book, New and Reload, and the recovery copy.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,9 +159,11 @@ TEST_F(FieldBookEditorTest, ALatin1BookRefusesACharacterItCannotHold) {
 }
 
 TEST_F(FieldBookEditorTest, AFileWithANulOpensReadOnly) {
-  Open(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
+  Open(WriteFile("nul.txt", QByteArray("NS60E R30N N\nNS\0more", 20)));
   Editor().ViewSourceAction()->setChecked(true);
   EXPECT_TRUE(Editor().Source()->isReadOnly());
+  // The NUL stands on line 2, where the problem list puts it too.
+  EXPECT_TRUE(Editor().Book().ReadOnlyReason().startsWith("This file holds a NUL byte on line 2,"));
   EXPECT_FALSE(Editor().SaveFieldBookAction()->isEnabled());
 }
 
@@ -189,6 +193,17 @@ TEST_F(FieldBookEditorTest, RecoveryAfterACrash) {
   Open(path);
   Type("NS60E R30N N # typed before the crash\n");
   Fresh();  // ends without closing, as a crash does
+  // The copy is the user's alone, as the field book may be.
+  const auto mode = [](const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(BytesFromPath(path).c_str(), &status), 0) << path.toStdString();
+    return status.st_mode;
+  };
+  const QString recovery = folder.filePath("recovery");
+  EXPECT_EQ(mode(recovery), S_IFDIR | 0700u);
+  const QStringList entries = QDir(recovery).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ASSERT_EQ(QDir(recovery).entryList({"*.copy"}).size(), 1);  // beside the lock its window held
+  for (const QString& entry : entries) EXPECT_EQ(mode(recovery + "/" + entry), S_IFREG | 0600u) << entry.toStdString();
 
   host->dialogs.recoverAnswers.push_back(true);
   Editor().OfferRecovery();

@@ -176,6 +176,13 @@ TEST_F(FieldBookTest, ATextOverTheLineLimitShowsTheLimitAsAProblem) {
   EXPECT_EQ(Panel(1), "Number of Fault = 1");  // the records stay
 }
 
+TEST_F(FieldBookTest, ANulByteIsListedAsAProblem) {
+  window->LoadFile(WriteFile("nul.txt", QByteArray("NS60E R30N N\n\0more", 18)));
+  ASSERT_EQ(window->ProblemsView()->Model()->rowCount(), 1);  // the NUL, which ended the text
+  EXPECT_EQ(window->ProblemsView()->Model()->index(0, 1).data().toInt(), 2);
+  EXPECT_EQ(window->ProblemCountText(), "1 error, 0 warnings");
+}
+
 TEST_F(FieldBookTest, EditMenuFollowsTheFocus) {
   window->show();
   window->activateWindow();

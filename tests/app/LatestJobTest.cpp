@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
+#include "app/KelvaneApplication.h"
 #include "app/LatestJob.h"
 
 namespace kelvane {
@@ -28,7 +32,7 @@ void WaitUntilIdle(LatestJob& job) {
 }
 
 TEST(LatestJob, DeliversOnTheOwnersThread) {
-  LatestJob job;
+  LatestJob job("Cannot work");
   std::vector<int> delivered;
   Qt::HANDLE deliveredOn = nullptr;
   job.Start([&](const std::atomic<bool>&) -> std::function<void()> {
@@ -43,7 +47,7 @@ TEST(LatestJob, DeliversOnTheOwnersThread) {
 }
 
 TEST(LatestJob, TheNewestRequestWins) {
-  LatestJob job;
+  LatestJob job("Cannot work");
   QSignalSpy spy(&job, &LatestJob::Delivered);
   std::vector<int> delivered;
   std::atomic<bool> release = false;
@@ -57,7 +61,7 @@ TEST(LatestJob, TheNewestRequestWins) {
 }
 
 TEST(LatestJob, CancelDropsTheResult) {
-  LatestJob job;
+  LatestJob job("Cannot work");
   std::vector<int> delivered;
   std::atomic<bool> release = false;
   job.Start(Request(1, delivered, &release));
@@ -71,7 +75,7 @@ TEST(LatestJob, DestroyingTheOwnerWaitsForTheWorkAndDropsItsResult) {
   std::vector<int> delivered;
   std::atomic<bool> finished = false;
   {
-    LatestJob job;
+    LatestJob job("Cannot work");
     job.Start([&](const std::atomic<bool>& cancelled) -> std::function<void()> {
       while (!cancelled) QThread::msleep(1);
       finished = true;
@@ -82,6 +86,29 @@ TEST(LatestJob, DestroyingTheOwnerWaitsForTheWorkAndDropsItsResult) {
   EXPECT_TRUE(finished);
   QCoreApplication::processEvents();
   EXPECT_TRUE(delivered.empty());
+}
+
+// An error on the worker, or in its result, reaches the error box as the
+// job's failure, and the job goes on to its next request.
+TEST(LatestJob, AnErrorIsShownAsTheJobsFailureAndTheJobGoesOn) {
+  auto* application = static_cast<KelvaneApplication*>(QApplication::instance());
+  QStringList shown;
+  const KelvaneApplication::ErrorReport previous =
+      application->SetErrorReport([&](const QString& message) { shown << message; });
+  LatestJob job("Cannot draw the stereonet");
+  std::vector<int> delivered;
+  job.Start([](const std::atomic<bool>&) -> std::function<void()> { throw std::bad_alloc(); });
+  WaitUntilIdle(job);
+  job.Start([](const std::atomic<bool>&) -> std::function<void()> {
+    return [] { throw std::runtime_error("no pixels"); };
+  });
+  WaitUntilIdle(job);
+  job.Start(Request(3, delivered));
+  WaitUntilIdle(job);
+  EXPECT_EQ(shown, QStringList({"Cannot draw the stereonet: Cannot allocate memory",
+                                "Cannot draw the stereonet: no pixels"}));
+  EXPECT_EQ(delivered, std::vector<int>{3});
+  application->SetErrorReport(previous);
 }
 
 }  // namespace

@@ -103,6 +103,14 @@ TEST_F(LoadFailureTest, MemoryRunningShortIsARefusalNamingTheFile) {
   EXPECT_EQ(Panel(1), TextFromBytes(document.FaultCountText()));
   EXPECT_EQ(window->Model()->rowCount(), document.Grid().RowCount() - 1);
   EXPECT_TRUE(document.FaultCount() == 2 || (document.FaultCount() == 0 && document.Grid().RowCount() == 21));
+  // Another program's file is read before its field book is loaded: the same refusal.
+  const QString table = WriteFile("big.csv", "dip_direction,dip,trend,plunge,sense\n" + QByteArray(30 << 20, 'x'));
+  dialogs->messages.clear();
+  {
+    const MemoryLimit limit(20 << 20);
+    window->LoadFile(table);
+  }
+  EXPECT_EQ(dialogs->messages, QStringList({"Cannot open the file big.csv: Cannot allocate memory"}));
 }
 
 // Under a 256 MiB limit: a sparse terabyte file loads what comes before its

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -108,6 +109,8 @@ TEST_F(WindowLayoutTest, TheWindowRemembersWhatWasChosen) {
   analysis->ResamplesBox()->setValue(50);
   analysis->SeedBox()->setValue(7);
   analysis->ContoursBox()->setCurrentIndex(4);
+  analysis->StatesBox()->setCurrentIndex(2);
+  analysis->OutlierLimitBox()->setValue(25);
   window->resize(900, 640);
   QApplication::processEvents();
   ASSERT_TRUE(window->close());
@@ -128,6 +131,8 @@ TEST_F(WindowLayoutTest, TheWindowRemembersWhatWasChosen) {
   EXPECT_EQ(window->AnalysisView()->ResamplesBox()->value(), 50);
   EXPECT_EQ(window->AnalysisView()->SeedBox()->value(), 7);
   EXPECT_EQ(window->AnalysisView()->ContoursBox()->currentIndex(), 4);
+  EXPECT_EQ(window->AnalysisView()->StatesBox()->currentIndex(), 2);
+  EXPECT_DOUBLE_EQ(window->AnalysisView()->OutlierLimitBox()->value(), 25);
   EXPECT_EQ(window->size(), QSize(900, 640));
   // File › Open Recent lists the book and opens it.
   EXPECT_EQ(window->RecentFiles(), QStringList{path});

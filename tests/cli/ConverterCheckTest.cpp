@@ -22,7 +22,9 @@ TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
   WriteBytes(folder / "book.txt", Book);
   WriteBytes(folder / "warned.txt", "N30E30S 100/45 N\nNS60E R80N N\nNS60E R80N N\n");
   WriteBytes(folder / "clean.txt", "NS60E R80N N\n");
+  WriteBytes(folder / "nul.txt", std::string("NS60E R80N N\n\0NS6OE R30N X\n", 27));
   const std::string book = folder / "book.txt", warned = folder / "warned.txt", clean = folder / "clean.txt";
+  const std::string nul = folder / "nul.txt";
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -40,12 +42,22 @@ TEST(ConverterCheck, ListsEveryProblemAndExitsByTheErrors) {
        book + ":3:3: error: dip '6O' is not a number [plane-not-a-number]\n" + book +
            ":3:12: error: sense 'X' is not D, N, R or S [sense-not-accepted]\n",
        book + ": 2 errors, 0 warnings, 0 notes\n"},
+      {{"--check", "--misfit-limit", "16.5", book},  // a decimal fraction
+       1,
+       book + ":3:3: error: dip '6O' is not a number [plane-not-a-number]\n" + book +
+           ":3:12: error: sense 'X' is not D, N, R or S [sense-not-accepted]\n",
+       book + ": 2 errors, 0 warnings, 0 notes\n"},
       {{"--check", warned},
        0,
        warned + ":1:9: warning: misfit 16.3° between the striae and the plane is above 10.0° [misfit-above-limit]\n" +
            warned + ":3:1: note: the same plane, striae and sense as line 2 [duplicate-record]\n",
        warned + ": 0 errors, 1 warning, 1 note\n"},
       {{"--check", clean}, 0, "", clean + ": 0 errors, 0 warnings, 0 notes\n"},
+      // The text ends at a NUL byte, as ever; what follows is not read, and the NUL says so.
+      {{"--check", nul},
+       1,
+       nul + ":2:1: error: the file holds a NUL byte at line 2, column 1; the rest was not read [nul-byte]\n",
+       nul + ": 1 error, 0 warnings, 0 notes\n"},
       {{"--check", folder / "missing.txt"}, 1, "", "Cannot open the file " + folder / "missing.txt" + ": No such file or directory\n"},
       {{"--check", "--misfit-limit", "-1", clean}, 2, "", ""},
       {{"--check", "--misfit-limit", "ten", clean}, 2, "", ""},
@@ -116,6 +128,11 @@ TEST(ConverterCheck, APlainConversionSaysHowManyRecordsHaveProblems) {
   EXPECT_EQ(run.err, folder / "book.txt" + ": 1 record with errors, 1 record with warnings; kelvane-convert --check lists them\n");
   WriteBytes(folder / "clean.txt", "NS60E R80N N\nNS60E R80N N\n");  // a note alone is no news
   EXPECT_EQ(RunConverter({folder / "clean.txt"}).err, "");
+  WriteBytes(folder / "nul.txt", std::string("NS60E R80N N\nNS\0", 16));
+  const ConverterRun nul = RunConverter({folder / "nul.txt"});
+  EXPECT_EQ(nul.status, 0);
+  EXPECT_EQ(nul.err, folder / "nul.txt" + ": error: the file holds a NUL byte at line 2, column 3; the rest was not read\n" +
+                         folder / "nul.txt" + ": 1 record with errors, 0 records with warnings; kelvane-convert --check lists them\n");
 }
 
 TEST(ConverterCheck, RefusesAnOutputThatIsItsInput) {

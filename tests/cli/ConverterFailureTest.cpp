@@ -83,6 +83,19 @@ TEST(ConverterFailure, UsageErrorsExitWithStatusTwoBeforeReadingAnything) {
       {{"--output-dir", "out", "-j", "0", "in.txt"}, "unknown value '0' for -j"},
       {{"--output-dir", "out", "-j", "2x", "in.txt"}, "unknown value '2x' for -j"},
       {{"--output-dir", "out", "in.txt", "-j"}, "missing value after -j"},
+      // Numbers are decimal, and nothing else.
+      {{"--misfit-limit", "0x10", "in.txt"}, "unknown value '0x10' for --misfit-limit"},
+      {{"--misfit-limit", "inf", "in.txt"}, "unknown value 'inf' for --misfit-limit"},
+      {{"--misfit-limit", "nan", "in.txt"}, "unknown value 'nan' for --misfit-limit"},
+      {{"--misfit-limit", "1e1", "in.txt"}, "unknown value '1e1' for --misfit-limit"},
+      {{"--misfit-limit", "10 degrees", "in.txt"}, "unknown value '10 degrees' for --misfit-limit"},
+      {{"--misfit-limit", "+5", "in.txt"}, "unknown value '+5' for --misfit-limit"},
+      {{"--misfit-limit", "1.2.3", "in.txt"}, "unknown value '1.2.3' for --misfit-limit"},
+      {{"--seed", "0x10", "in.txt"}, "unknown value '0x10' for --seed"},
+      {{"--bootstrap", "1e3", "in.txt"}, "unknown value '1e3' for --bootstrap"},
+      {{"--bootstrap", "inf", "in.txt"}, "unknown value 'inf' for --bootstrap"},
+      {{"--output-dir", "out", "-j", "0x10", "in.txt"}, "unknown value '0x10' for -j"},
+      {{"--output-dir", "out", "-j", "nan", "in.txt"}, "unknown value 'nan' for -j"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);
@@ -136,6 +149,17 @@ TEST(ConverterFailure, OutputThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"results"}) << "a file was left behind";
     EXPECT_TRUE(std::filesystem::is_empty(folder / "results"));
   }
+}
+
+// An error that escapes a step, here the workbook's temporary folder that
+// does not exist, is a message naming the file being written, never an abort.
+TEST(ConverterFailure, AnErrorOfAnyKindIsAMessageNamingTheFile) {
+  ScratchFolder folder;
+  const ConverterRun run = RunConverter({"-o", folder / "k.xlsx", DataPath("notations/input.txt")},
+                                        {.environment = {"TMPDIR=/nonexistent"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Cannot write the file " + (folder / "k.xlsx") + ": ", 0), 0u) << run.err;
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(ConverterFailure, FullDeviceIsReported) {

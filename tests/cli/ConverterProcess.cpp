@@ -112,10 +112,15 @@ std::vector<std::string> ScratchFolder::Entries() const {
 std::string ConverterPath() { return KELVANE_CONVERT; }
 
 std::string WithoutProblemSummary(const std::string& err) {
-  constexpr std::string_view Ending = " with warnings; kelvane-convert --check lists them\n";
-  if (!err.ends_with(Ending)) return err;
-  const std::size_t start = err.rfind('\n', err.size() - Ending.size());
-  return err.substr(0, start == std::string::npos ? 0 : start + 1);
+  // The line a summary ends with, and the one before it for a NUL byte.
+  std::string rest = err;
+  for (const std::string_view ending : {std::string_view(" with warnings; kelvane-convert --check lists them\n"),
+                                        std::string_view("; the rest was not read\n")}) {
+    if (!rest.ends_with(ending)) continue;
+    const std::size_t start = rest.rfind('\n', rest.size() - ending.size());
+    rest.resize(start == std::string::npos ? 0 : start + 1);
+  }
+  return rest;
 }
 
 }  // namespace kelvane::testing

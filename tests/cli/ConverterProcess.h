@@ -36,8 +36,9 @@ struct Streams {
 // separator is the full stop unless the arguments say otherwise.
 ConverterRun RunConverter(const std::vector<std::string>& arguments, const Streams& streams = {});
 
-// Standard error without the last line's count of records with problems,
-// which a conversion of a file with errors or warnings ends with.
+// Standard error without the summary that a conversion of a file with
+// problems ends with: the count of records with errors and warnings, and
+// before it the line for a NUL byte that ended the text.
 std::string WithoutProblemSummary(const std::string& err);
 
 // The built kelvane-convert.

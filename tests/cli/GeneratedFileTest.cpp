@@ -1,6 +1,8 @@
 // The converter on the largest file a load accepts (the generated mixed
 // file of the benchmarks): its output keeps the exact bytes it had before
 // the converter was made leaner, under several option combinations. The
+// planes and dips that took a decimal part (its 164 records written
+// NS45.5E) changed those lines alone, each from "?" to its angles. The
 // expected outputs are too large to keep as files, so each is held as its
 // size and a 64-bit FNV-1a hash of its bytes.
 
@@ -32,13 +34,13 @@ TEST(GeneratedFile, OutputKeepsItsBytesUnderEachOptionCombination) {
     std::size_t size;
     std::uint64_t hash;
   } cases[] = {
-      {{}, 1343675, 0x3698dc0f16ca6aa7u},
-      {{"--precision", "int", "--convention", "rhr"}, 1086856, 0x98e62fb3e7bf1416u},
-      {{"--format", "mvx", "--convention", "lhr"}, 894903, 0xf17f1f8f9478b950u},
-      {{"--format", "mvx", "--precision", "int"}, 649650, 0xf81400957134571du},
-      {{"--no-projection"}, 1343362, 0x1b47ecd9f30312b4u},
-      {{"--decimal-separator", ",", "--format", "mvx"}, 882094, 0x0f697aa103f801a7u},
-      {{"--decimal-separator", ",", "--precision", "float", "--convention", "rhr"}, 1312753, 0x8ecee8ff720fce57u},
+      {{}, 1345643, 0x5eaeabb09a2c5f3fu},
+      {{"--precision", "int", "--convention", "rhr"}, 1087676, 0xe4680e1333d2f488u},
+      {{"--format", "mvx", "--convention", "lhr"}, 896707, 0xa2af7a148f463d18u},
+      {{"--format", "mvx", "--precision", "int"}, 650306, 0x5ef4b6b5f1151419u},
+      {{"--no-projection"}, 1345330, 0x728855a5461b1d14u},
+      {{"--decimal-separator", ",", "--format", "mvx"}, 884062, 0x6ce371fe17bc2b53u},
+      {{"--decimal-separator", ",", "--precision", "float", "--convention", "rhr"}, 1314885, 0xfa35ec5046a39625u},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.options;

@@ -1,48 +1,72 @@
-// The manual page of kelvane-convert describes every option that its --help
-// lists, so an option added to the one is not missing from the other.
+// The manual page of kelvane-convert describes exactly the options of the
+// converter's table: an option added to the one is not missing from the other.
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "ConverterProcess.h"
+#include "cli/ConvertOptions.h"
 
-namespace kelvane::testing {
+namespace kelvane {
 namespace {
 
-// The options that the help text lists at the start of its lines.
-std::set<std::string> HelpOptions() {
-  const ConverterRun run = RunConverter({"--help"});
-  EXPECT_EQ(run.status, 0);
+// The names of the options that the page's OPTIONS section describes: the
+// words starting with a hyphen on the line after each ".TP".
+std::set<std::string> DescribedOptions(const std::string& page) {
   std::set<std::string> options;
-  std::istringstream lines(run.out);
-  const std::regex listed(R"(^ +(-[-a-z]+)(, (-[-a-z]+))?)");
+  std::istringstream lines(page);
+  bool inOptions = false, tagged = false;
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (!std::regex_search(line, match, listed)) continue;
-    options.insert(match[1]);
-    if (match[3].matched) options.insert(match[3]);
+    if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS";
+    if (!inOptions) continue;
+    if (tagged) {
+      std::istringstream words(line.substr(line.find(' ') + 1));
+      for (std::string word; words >> word;) {
+        if (word.rfind("\\-", 0) != 0) continue;
+        // roff writes a hyphen as "\-".
+        for (std::size_t at = word.find("\\-"); at != std::string::npos; at = word.find("\\-", at)) word.erase(at, 1);
+        options.insert(word);
+      }
+    }
+    tagged = line == ".TP";
   }
   return options;
 }
 
-TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
-  std::string page = ReadBytes(KELVANE_MANUAL_PAGE);
-  // roff writes a hyphen as "\-".
-  for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
-  const std::set<std::string> options = HelpOptions();
-  EXPECT_GE(options.size(), 10u);
-  for (const std::string& option : options) {
-    SCOPED_TRACE(option);
-    // An option is described where a paragraph names it in bold: ".B", ".BR" or ".BI" lines.
-    const std::regex described("\\n\\.B[IR]? ([^\\n]*[ \"])?" + std::regex_replace(option, std::regex("-"), "\\-") +
-                               "[ ,\"\\n]");
-    EXPECT_TRUE(std::regex_search(page, described)) << "the manual page does not describe " << option;
+std::set<std::string> TableOptions() {
+  std::set<std::string> options;
+  for (const OptionRow& row : ConvertOptions()) {
+    std::string_view names = row.names;
+    for (std::size_t comma = names.find(", "); comma != std::string_view::npos; comma = names.find(", ")) {
+      options.emplace(names.substr(0, comma));
+      names.remove_prefix(comma + 2);
+    }
+    options.emplace(names);
+  }
+  return options;
+}
+
+TEST(ManualPage, DescribesEveryOptionOfTheTableAndNoOther) {
+  std::ifstream file(KELVANE_MANUAL_PAGE);
+  ASSERT_TRUE(file) << KELVANE_MANUAL_PAGE;
+  std::ostringstream page;
+  page << file.rdbuf();
+  const std::set<std::string> described = DescribedOptions(page.str());
+  EXPECT_GE(described.size(), 10u);
+  EXPECT_EQ(described, TableOptions());
+}
+
+// --help lists every option of the table, each at the start of its line.
+TEST(ManualPage, HelpListsEveryOptionOfTheTable) {
+  const std::string help = HelpText();
+  for (const OptionRow& row : ConvertOptions()) {
+    SCOPED_TRACE(row.names);
+    EXPECT_NE(help.find("\n  " + std::string(row.names) + ' '), std::string::npos);
   }
 }
 
 }  // namespace
-}  // namespace kelvane::testing
+}  // namespace kelvane

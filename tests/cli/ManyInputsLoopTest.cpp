@@ -39,6 +39,16 @@ TEST(ManyInputsLoop, ReportsEveryInputInOrderForAnyNumberOfJobs) {
   }
 }
 
+TEST(ManyInputsLoop, AnErrorOfAnyKindFailsItsInputAlone) {
+  std::ostringstream out, err;
+  const auto throwing = [](std::size_t i) -> InputOutcome {
+    if (i == 1) throw 42;  // not even a standard exception
+    return {true, 1, "", ""};
+  };
+  EXPECT_EQ(RunForEachInput(Inputs, 2, throwing, out, err, false), 1);
+  EXPECT_EQ(err.str(), "a.txt: 1 record\nb.txt: an unknown error\nc.txt: 1 record\nd.txt: 1 record\n");
+}
+
 TEST(ManyInputsLoop, SucceedsWhenEveryInputDoes) {
   std::ostringstream out, err;
   const auto fine = [](std::size_t) { return InputOutcome{true, 3, "", ""}; };

@@ -129,6 +129,42 @@ TEST_F(ManyInputs, AnyNumberOfJobsWritesTheSameBytesAndReports) {
   }
 }
 
+TEST_F(ManyInputs, ADanglingLinkAsTheFolderIsNamedAsOne) {
+  std::filesystem::create_symlink("missing-folder", folder_ / "out");
+  const ConverterRun run = RunConverter({"--output-dir", folder_ / "out", In("site1.txt")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot make the folder " + (folder_ / "out") +
+                         ": it is a symbolic link to missing-folder, which does not exist\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing-folder"));
+}
+
+// -j is capped, and where the system gives fewer threads than asked (here
+// under an address-space limit) the inputs wait for those it gave.
+TEST_F(ManyInputs, JobsAreCappedAndWaitForTheThreadsTheSystemGives) {
+  const ConverterRun capped =
+      RunConverter({"-j", "3000", "--output-dir", folder_ / "capped", In("site1.txt"), In("site2.txt")});
+  EXPECT_EQ(capped.status, 0);
+  EXPECT_EQ(capped.err.substr(0, capped.err.find('\n')),
+            "kelvane-convert: -j 3000 is more than 64 inputs at a time; converting 64 at a time");
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "capped/site2.txt"));
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so it cannot run under a limit";
+#endif
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 70; ++i) {
+    inputs.push_back(In("book" + std::to_string(i) + ".txt"));
+    WriteBytes(inputs.back(), "NS60E R30N N\n");
+  }
+  // 8 MiB a thread's stack: 64 of them do not fit in 150 MiB.
+  const Streams limited{
+      .launcher = {"prlimit", "--as=" + std::to_string(150 << 20), "--stack=" + std::to_string(8 << 20), "--"}};
+  const ConverterRun run = RunConverter(Arguments({"-j", "64", "--output-dir", folder_ / "limited"}, inputs), limited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err.rfind("kelvane-convert: only ", 0), 0u) << run.err.substr(0, 200);
+  for (int i = 0; i < 70; ++i)
+    EXPECT_TRUE(std::filesystem::exists(folder_ / ("limited/book" + std::to_string(i) + ".txt"))) << i;
+}
+
 TEST_F(ManyInputs, ATerminalShowsAProgressBar) {
   // script(1) gives the converter a terminal; its standard error is the terminal's output.
   const std::string command = "script -qec \"'" + std::string(KELVANE_CONVERT_PATH) + "' --format csv --output-dir '" +

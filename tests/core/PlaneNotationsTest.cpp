@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "conversion/AngleArithmetic.h"
 #include "conversion/Letters.h"
 #include "conversion/PlaneNotations.h"
 
@@ -52,8 +53,44 @@ TEST(PlaneNotations, VerticalQuadrantBearing) {
   for (const PlaneCase& c : cases) ExpectPlane(c);
 }
 
+// A decimal part in the strike and the dip, read with the same arithmetic
+// as whole numbers: an inclined quadrant plane's dip direction is the sum in
+// extended precision, reduced as WrapAngle reduces it.
+float Inclined(float strike, long double offset, int sign = 1) {
+  return WrapAngle(static_cast<float>(sign * static_cast<long double>(strike) + offset + 720.0L), 360.0f);
+}
+
+TEST(PlaneNotations, DecimalStrikeAndDip) {
+  const PlaneCase cases[] = {
+      {"NS45.5E", 90, 45.5f},
+      {"NS60.25W", 270, 60.25f},
+      {"EW7.125N", 0, 7.125f},
+      {"NS100.E", 90, 100},
+      {"N40.9E58.9SE", Inclined(40.9f, 90), 58.9f},
+      {"N40.9E58.9NW", Inclined(40.9f, 270), 58.9f},
+      {"N4.5W6.5SW", Inclined(4.5f, 270, -1), 6.5f},
+      {"N89.99W0.01NE", Inclined(89.99f, 90, -1), 0.01f},
+      {"N40.E60.S", 130, 60},
+      {"N.55E60S", Inclined(0.55f, 90), 60},
+      {"N5.25E6.125S", Inclined(5.25f, 90), 6.125f},
+      {"N40.9EV", static_cast<float>(40.9f + 270.0L), 90},
+      {"N12.3456E12.3456SE", Inclined(12.3456f, 90), 12.3456f},
+  };
+  for (const PlaneCase& c : cases) ExpectPlane(c);
+  // The same value whether written with a decimal part or as a whole number.
+  for (const auto& [decimal, whole] : {std::pair{"N30.0E60.00SE", "N30E60SE"}, {"NS60.0E", "NS60E"},
+                                       {"N90.0EV", "N90EV"}, {"N0.0W30.0N", "N0W30N"}}) {
+    float d1 = 0, p1 = 0, d2 = 1, p2 = 1;
+    ASSERT_TRUE(ReadFaultPlane(decimal, d1, p1)) << decimal;
+    ASSERT_TRUE(ReadFaultPlane(whole, d2, p2)) << whole;
+    EXPECT_EQ(d1, d2) << decimal;
+    EXPECT_EQ(p1, p2) << decimal;
+  }
+}
+
 TEST(PlaneNotations, Unreadable) {
-  const char* tokens[] = {"NS45.5E", "NS60",     "NS181W",   "N30E60SW", "N30E100S", "N30E",   "N-5E60S",
+  const char* tokens[] = {"NS1234.5E", "NS45.5.5E", "NS.1E2E", "N30E5.5.5S", "N30.5.5E60S", "N123E45S",
+                          "N99.5E45S", "N30.5EABCDEFV", "NS60",     "NS181W",   "N30E60SW", "N30E100S", "N30E",   "N-5E60S",
                           "N99E45S", "N30EABCDEFV", "H",     "",         "NS",       "NSE",    "EW30E",
                           "NS-1E",   "NXYEV",    "N30X60S",  "N30E60",   "N30E6OS",  "N30E60X", "EW1000N",
                           "N"};

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GridTexts.h"
+#include "MixedInput.h"
 #include "TemporaryFolder.h"
 #include "document/FaultDocument.h"
 
@@ -77,6 +79,12 @@ TEST(Problems, LinesThatDoNotHoldThreeTokens) {
                                     "this one holds a tab character)"}}));
 }
 
+// N90EV gives dip direction 360, north by another name: nothing to warn of.
+TEST(Problems, VerticalPlaneStruckEastIsNoAzimuthProblem) {
+  for (const char* text : {"N90EV AN0E D", "N90.0EV AN0E D", "N0WV AN0E D"})
+    for (const Expected& problem : ProblemsOf(text)) EXPECT_NE(problem.code, ProblemCode::AzimuthOutOfRange) << text;
+}
+
 TEST(Problems, EachWarningAndNoteClass) {
   struct Case {
     const char* text;
@@ -103,9 +111,12 @@ TEST(Problems, EachWarningAndNoteClass) {
       {"H AN30E n", {1, 9, 1, Severity::Warning, ProblemCode::SenseByFirstLetter, "sense 'n' is read as N"}},
       {"NS120W R80N N",
        {1, 1, 6, Severity::Warning, ProblemCode::DipAbove90, "dip 120.0 is above 90; it is read as written"}},
-      {"N90EV AN0E N",
+      {"N99EV AN0E N",
        {1, 1, 5, Severity::Warning, ProblemCode::AzimuthOutOfRange,
-        "dip direction 360.0 lies outside 0 to 360; it is kept as read"}},
+        "strike 99 lies outside 0 to 90; the vertical plane is read as written, dip direction 369.0"}},
+      {"N-5.5WV AN0E N",
+       {1, 1, 7, Severity::Warning, ProblemCode::AzimuthOutOfRange,
+        "strike -5.5 lies outside 0 to 90; the vertical plane is read as written, dip direction 95.5"}},
       {"H AN400E N",
        {1, 3, 6, Severity::Warning, ProblemCode::AzimuthOutOfRange,
         "trend 400.0 lies outside 0 to 360; it is kept as read"}},
@@ -130,6 +141,42 @@ TEST(Problems, EachWarningAndNoteClass) {
 
 TEST(Problems, GoodRecordsHaveNone) {
   EXPECT_TRUE(ProblemsOf("NS60E R80N N\nEW30N 30/28.9 N\nN30E60S AN100E R\nH AN30E R\nNS60E R20N D # dextral").empty());
+}
+
+// A plane of dip 0 written with a dip direction is judged as any other: its
+// strike lies across that direction. The warning is the reason the fault
+// formats leave the record out; a record they keep has none.
+TEST(Problems, ASenseIsJudgedOnAPlaneOfDipZeroToo) {
+  struct Case {
+    const char* text;
+    std::string message;  // of the one problem, or empty for none
+  };
+  const Case cases[] = {
+      {"NS0E 0/0 N", "sense N is dip slip, but the striae lie 0.0° from the strike"},
+      {"N30E0SE 30/0 R", "sense R is dip slip, but the striae lie 0.0° from the strike"},
+      {"NS0E 90/0 D", "sense D is strike slip, but the striae lie 0.0° from the dip line"},
+      {"NS0E 30/0 S", ""},
+      {"NS0E 150/0 N", ""},
+      {"N30E0SE 300/0 N", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Expected> found = ProblemsOf(c.text);
+    if (c.message.empty()) {
+      EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].code, ProblemCode::SenseContradictsStriae);
+    EXPECT_EQ(found[0].message, c.message);
+  }
+  // Striae along the plane's normal, kept as measured: no angle from the strike, and no end named.
+  Options asMeasured;
+  asMeasured.projectStriae = false;
+  asMeasured.misfitLimit = 180;
+  EXPECT_EQ(ProblemsOf("NS60E 270/30 N", asMeasured),
+            (std::vector<Expected>{{1, 14, 1, Severity::Warning, ProblemCode::SenseContradictsStriae,
+                                    "sense N names no end of striae along the plane's normal"}}));
 }
 
 TEST(Problems, TheMisfitLimitIsAnOption) {
@@ -185,22 +232,27 @@ LoadResult ResultOf(const FaultDocument& document) {
   return result;
 }
 
-TEST(Problems, ACountedListCountsWhatTheFullListHolds) {
-  // Errors, warnings and notes, some records with several, one with none.
-  const std::string book =
-      "# head\nNS6OE R30N X\nNS60E R30N N\nN30E30S 100/45 n\nNS60E R30N N\nN45W40NE 270/30 R\nNS60E 90/60\n";
-  FaultDocument full, counted(ProblemDetail::CountsOnly);
-  ASSERT_TRUE(full.LoadText(book, "book.txt", {}).Loaded());
-  ASSERT_TRUE(counted.LoadText(book, "book.txt", {}).Loaded());
-  EXPECT_TRUE(counted.Problems().All().empty());
-  EXPECT_TRUE(counted.Problems().OfRecord(1).empty());
-  for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
-    SCOPED_TRACE(SeverityName(severity));
-    EXPECT_GT(full.Problems().Count(severity), 0);
-    EXPECT_EQ(counted.Problems().Count(severity), full.Problems().Count(severity));
-    EXPECT_EQ(counted.Problems().RecordsWith(severity), full.Problems().RecordsWith(severity));
+TEST(Problems, ACountedListCountsTheErrorsAndWarnings) {
+  // Errors, warnings and notes, some records with several, one with none;
+  // then the large mixed file, whose random senses give every kind.
+  const std::string books[] = {
+      "# head\nNS6OE R30N X\nNS60E R30N N\nN30E30S 100/45 n\nNS60E R30N N\nN45W40NE 270/30 R\nNS60E 90/60\n",
+      MakeMixedInput(MaximumLines)};
+  for (const std::string& book : books) {
+    FaultDocument full, counted(ProblemDetail::CountsOnly);
+    ASSERT_TRUE(full.LoadText(book, "book.txt", {}).Loaded());
+    ASSERT_TRUE(counted.LoadText(book, "book.txt", {}).Loaded());
+    EXPECT_TRUE(counted.Problems().All().empty());
+    EXPECT_TRUE(counted.Problems().OfRecord(1).empty());
+    EXPECT_GT(full.Problems().Count(Severity::Note), 0);
+    for (const Severity severity : {Severity::Error, Severity::Warning}) {
+      SCOPED_TRACE(SeverityName(severity));
+      EXPECT_GT(full.Problems().RecordsWith(severity), 0);
+      EXPECT_EQ(counted.Problems().Count(severity), full.Problems().Count(severity));
+      EXPECT_EQ(counted.Problems().RecordsWith(severity), full.Problems().RecordsWith(severity));
+    }
+    EXPECT_EQ(ResultOf(counted).rows, ResultOf(full).rows);
   }
-  EXPECT_EQ(ResultOf(counted).rows, ResultOf(full).rows);
 }
 
 TEST(Problems, ALoadFromMemoryIsALoadFromTheFile) {
@@ -250,6 +302,58 @@ TEST(Problems, AFileWithANulSaysSo) {
   ASSERT_TRUE(document.Load(folder.Write("nul.txt", std::string("NS60E R30N N\n\0NS60E", 20)), {}).Loaded());
   EXPECT_TRUE(document.LoadedTextEndsAtNul());
   EXPECT_EQ(document.LoadedText(), "NS60E R30N N\n");
+}
+
+// The text still ends at a NUL byte, and the problem list says where, as an
+// editor counts lines and columns: an error of no record, after every
+// record's problems, also when only the counts are kept and after the
+// problems are found again.
+TEST(Problems, ANulByteIsAnErrorAtItsLineAndColumn) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    int line, column;
+  } cases[] = {
+      {"\0NS60E R30N N\n"s, 1, 1},
+      {"NS60E R30N N\n\0"s, 2, 1},
+      {"NS60E R30N N\r\nNS\0"s, 2, 3},
+      {"NS60E R30N N\r\0\n"s, 2, 1},  // the CR has ended the line
+      {"NS60E R30N N\n\r\0"s, 3, 1},  // LF CR encloses an empty line
+      {"\xEF\xBB\xBFNS\0"s, 1, 3},  // a byte-order mark is no part of the line
+  };
+  TemporaryFolder folder;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.line);
+    const std::string path = folder.Write("nul.txt", test.bytes);
+    const std::string message = "the file holds a NUL byte at line " + std::to_string(test.line) + ", column " +
+                                std::to_string(test.column) + "; the rest was not read";
+    int recordErrors = 0;  // in the full list
+    for (const ProblemDetail detail : {ProblemDetail::Each, ProblemDetail::CountsOnly}) {
+      FaultDocument document(detail);
+      ASSERT_TRUE(document.Load(path, {}).Loaded());
+      for (const bool again : {false, true}) {
+        if (again) document.FindProblemsAgain(Options{});
+        const ProblemList& problems = document.Problems();
+        ASSERT_FALSE(problems.All().empty());
+        const Problem& nul = problems.All().back();
+        EXPECT_EQ(nul.code, ProblemCode::NulByte);
+        EXPECT_EQ(nul.severity, Severity::Error);
+        EXPECT_EQ(nul.line, test.line);
+        EXPECT_EQ(nul.column, test.column);
+        EXPECT_EQ(nul.recordNumber, 0);
+        EXPECT_EQ(nul.message, message);
+        if (detail == ProblemDetail::Each)
+          recordErrors = static_cast<int>(std::count_if(problems.All().begin(), problems.All().end(), [](const Problem& p) {
+            return p.severity == Severity::Error && p.recordNumber != 0;
+          }));
+        EXPECT_EQ(problems.Count(Severity::Error), recordErrors + 1);
+      }
+    }
+  }
+  // A text without one has no such problem.
+  FaultDocument document;
+  ASSERT_TRUE(document.Load(folder.Write("clean.txt", "NS60E R30N N\n"), {}).Loaded());
+  EXPECT_TRUE(document.Problems().Empty());
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ TEST(ReadFailure, EveryRuleOfThePlaneReaders) {
       {"NS60", ReadCode::PlaneSide, "the dip side E or W is missing after the dip", 3, 1},
       {"EW30X", ReadCode::PlaneSide, "side 'X' is not N or S", 4, 1},
       {"NSE", ReadCode::PlaneNotANumber, "the dip is missing", 0, 0},
-      {"NS45.5E", ReadCode::PlaneDipTooLong, "dip '45.5': a plane written NS holds a dip of at most three characters",
-       2, 4},
+      {"NS1234.5E", ReadCode::PlaneDipTooLong,
+       "dip '1234.5': a plane written NS holds a dip of at most three characters before its decimal point", 2, 6},
       {"NS4OE", ReadCode::PlaneNotANumber, "dip '4O' is not a number", 2, 2},
       {"NS181W", ReadCode::PlaneDipRange, "dip 181 is above 180", 2, 3},
       {"ew-5n", ReadCode::PlaneDipRange, "dip -5 is below 0", 2, 2},
@@ -54,8 +54,15 @@ TEST(ReadFailure, EveryRuleOfThePlaneReaders) {
       {"n30w45se", ReadCode::PlaneSide, "side 'SE' does not fit the strike letter 'W' (S, SW, W, N, NE or E)", 6, 2},
       {"N30E60", ReadCode::PlaneSide, "the dip side is missing after the dip 60", 0, 0},
       {"N30E100S", ReadCode::PlaneDipTooLong, "dip 100 is more than 90", 4, 3},
-      {"N30E060S", ReadCode::PlaneDipTooLong, "dip 060: a quadrant plane holds a dip of at most two digits", 4, 3},
-      {"N30E6.5S", ReadCode::PlaneDipTooLong, "dip 6.5: a quadrant plane holds a dip of at most two characters", 4, 3},
+      {"N30E060S", ReadCode::PlaneDipTooLong,
+       "dip 060: a quadrant plane holds a dip of at most two digits before its decimal point", 4, 3},
+      {"N30E5.5.5S", ReadCode::PlaneNotANumber, "dip '5.5.5' is not a number", 4, 5},
+      {"N30.5EABCDEFV", ReadCode::PlaneTooLong,
+       "a quadrant plane holds at most 10 characters besides the decimal places of its strike and dip; this one has 11",
+       0, 0},
+      {"N99.5E45S", ReadCode::PlaneStrikeRange, "strike 99.5 is above 90", 1, 4},
+      {"N40.9E58.9SW", ReadCode::PlaneSide, "side 'SW' does not fit the strike letter 'E' (S, SE, E, N, NW or W)", 10,
+       2},
   };
   for (const FailureCase& c : cases) {
     float dipDirection = 0, dip = 0;

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "FormatReaders.h"
+#include "MixedInput.h"
 #include "TemporaryFolder.h"
 #include "export/ExportFormats.h"
 #include "export/ExportText.h"
@@ -106,13 +107,14 @@ void ExpectRakeMeansTheSense(const ReadFault& read, const Tdata& record) {
   const Vector slip = SlipOfRake(read);
   const Vector striae = Line(record.StriaeTrend, record.StriaePlunge);
   EXPECT_LT(AxisAngle(slip, striae), Tolerance);
-  const Vector dextral = Line(dd + 90, 0);
+  // On a plane of dip 0 the hanging wall goes down the dip by moving toward the dip direction.
+  const Vector dextral = Line(dd + 90, 0), down = Line(dd, dip);
   switch (SenseLetter(record)) {
     case 'N':
-      EXPECT_TRUE(dip == 0 ? Dot(slip, striae) > 0 : slip.z < 0);
+      EXPECT_GT(Dot(slip, down), 0);
       break;
     case 'R':
-      EXPECT_TRUE(dip == 0 ? Dot(slip, striae) < 0 : slip.z > 0);
+      EXPECT_LT(Dot(slip, down), 0);
       break;
     case 'D':
       EXPECT_GT(Dot(slip, dextral), 0);
@@ -262,17 +264,24 @@ struct SheetCell {
   bool inlineString = false;
 };
 
-// The cells of the workbook's sheet, read from its XML with the unzip tool.
-std::map<std::pair<std::size_t, std::size_t>, SheetCell> SheetCells(const std::string& workbook, std::string& sheet) {
+// The XML of the workbook's sheet, read with the unzip tool.
+std::string SheetXml(const std::string& workbook) {
   const std::string command = "unzip -p '" + workbook + "' xl/worksheets/sheet1.xml";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot run " << command;
     return {};
   }
+  std::string sheet;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) sheet.append(buffer, n);
   EXPECT_EQ(::pclose(pipe), 0) << command;
+  return sheet;
+}
+
+// The cells of the workbook's sheet, read from its XML.
+std::map<std::pair<std::size_t, std::size_t>, SheetCell> SheetCells(const std::string& workbook, std::string& sheet) {
+  sheet = SheetXml(workbook);
   std::map<std::pair<std::size_t, std::size_t>, SheetCell> cells;
   static const std::regex cell(R"re(<c r="([A-Z])(\d+)"([^>]*)>(?:<v>([^<]*)</v>|<is><t>([^<]*)</t></is>)</c>)re");
   for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator(); ++it) {
@@ -315,6 +324,48 @@ TEST_F(ExportOfFixture, WorkbookHoldsTheCsvColumnsWithNumbersAsNumbers) {
         EXPECT_EQ(found->second.text, csv);
       }
     }
+  }
+}
+
+// A cell holds at most 32,767 characters as Excel counts them (a character
+// beyond the Basic Multilingual Plane counts twice): a longer text is cut
+// after its last whole character that fits, and a note names the record.
+TEST(WorkbookExport, TextLongerThanACellHoldsIsCutWithANote) {
+  const std::string emoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  const struct {
+    const char* name;
+    std::string remark;
+    std::string kept;
+  } cases[] = {
+      {"as long as a cell holds", std::string(32767, 'r'), std::string(32767, 'r')},
+      {"one character longer", std::string(32768, 'r'), std::string(32767, 'r')},
+      {"a wide character across the limit", std::string(32766, 'r') + emoji, std::string(32766, 'r')},
+      {"far longer", std::string(100000, 'r'), std::string(32767, 'r')},
+  };
+  const TemporaryFolder folder;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    FaultDocument document;
+    ASSERT_TRUE(document.LoadText("# site\nNS60E 30/40 N #" + test.remark + "\n", "long.txt", Options{}).Loaded());
+    std::string error;
+    const auto file = ExportDocument(*ExportFormatNamed("xlsx"), document, "long", error);
+    ASSERT_TRUE(file.has_value()) << error;
+    // The remark's cell, S2, found by hand: a regular expression would recurse once per character.
+    const std::string sheet = SheetXml(folder.Write("long.xlsx", file->bytes));
+    const std::size_t cell = sheet.find("<c r=\"S2\"");
+    ASSERT_NE(cell, std::string::npos);
+    const std::size_t start = sheet.find("<t>", cell) + 3;
+    EXPECT_TRUE(sheet.substr(start, sheet.find("</t>", start) - start) == test.kept);
+    const std::vector<std::string> notes =
+        test.kept == test.remark
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{
+                  "the remark of record 1 (line 2) is cut to 32767 characters, the most a workbook cell holds"};
+    EXPECT_EQ(file->counts.notes, notes);
+    EXPECT_EQ(LeftOutSummary(file->counts), notes.empty() ? "" : notes[0]);
+    // The CSV keeps the remark whole.
+    EXPECT_NE(ExportDocument(*ExportFormatNamed("csv"), document, "long", error)->bytes.find(test.remark),
+              std::string::npos);
   }
 }
 
@@ -413,6 +464,74 @@ TEST(ExportFormats, ExtremeRecordsStayWithinTheFormatsRanges) {
         EXPECT_GE(angle.value_or(0), 0);
       EXPECT_GT(fault.rake.value_or(0), -180);
       EXPECT_LE(fault.rake.value_or(0), 180);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A plane of dip 0 written with a dip direction keeps it: the exports read
+// back by the formats' rules give, for each sense, the rake of the plane of
+// dip 0.1 beside it, whichever end of the striae is written. The striae
+// 150/00 are at rake -150 (their other end at +30) in planes dipping east.
+TEST(ExportFormats, RakesAreContinuousAsTheDipGoesToZero) {
+  const std::pair<char, double> senses[] = {{'N', -150}, {'R', 30}, {'D', -150}, {'S', 30}};
+  std::string lines;
+  for (const auto& [sense, rake] : senses)
+    for (const char* plane : {"NS0E", "NS0.1E"})
+      for (const char* striae : {"150/0", "330/0"}) lines += std::string(plane) + " " + striae + " " + sense + "\n";
+  const TemporaryFolder folder;
+  FaultDocument document;
+  ASSERT_TRUE(document.Load(folder.Write("flat.txt", lines), Options{}).Loaded());
+  std::string error;
+  const auto bytes = [&](std::string_view key) {
+    return ExportDocument(*ExportFormatNamed(key), document, "flat", error)->bytes;
+  };
+  const std::pair<const char*, std::vector<ReadFault>> read[] = {
+      {"csv", testing::ReadCsv(bytes("csv"))},        {"sat", testing::ReadSatsi(bytes("sat"))},
+      {"slk", testing::ReadMichael(bytes("slk"))},    {"sdr", testing::ReadStrikeDipRake(bytes("sdr"))}};
+  for (const auto& [key, faults] : read) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(faults.size(), 16u);  // every record, none left out
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "line " << i + 1);
+      ASSERT_TRUE(faults[i].rake.has_value());
+      EXPECT_NEAR(*faults[i].rake, senses[i / 4].second, Tolerance);
+    }
+  }
+  const auto rows = testing::ParseCsv(bytes("csv"));
+  for (std::size_t r = 1; r < rows.size(); ++r) EXPECT_NE(rows[r][16], "warning") << rows[r][2] << " " << rows[r][3];
+}
+
+// Every record that the fault formats leave out is named in the CSV by the
+// problems that --check lists for it, and only by them.
+TEST(ExportFormats, TheCsvNamesWhyARecordIsLeftOutAsTheProblemListDoes) {
+  const std::string books[] = {
+      TemporaryFolder::Read(Fixture),
+      "NS0E 0/0 N\nNS0E 90/0 D\nNS0E 30/0 S\nN30E0SE 30/0 R\nNS180E 0/0 N\nH AN30E D\nNS60E 0/0 R\n",
+      MakeMixedInput(MaximumLines)};
+  for (const std::string& book : books) {
+    for (const bool project : {true, false}) {
+      Options options;
+      options.projectStriae = project;
+      FaultDocument document;
+      ASSERT_TRUE(document.LoadText(book, "book.txt", options).Loaded());
+      int leftOut = 0;
+      for (const ExportedFault& fault : ExportFaults(document, FaultDetail::WithAxesAndProblems)) {
+        std::string listed;
+        for (const Problem& problem : document.Problems().OnLine(fault.line))
+          listed += (listed.empty() ? "" : "; ") + problem.message;
+        EXPECT_EQ(fault.problems, listed) << "line " << fault.line;
+        if (fault.Complete()) continue;
+        ++leftOut;
+        EXPECT_NE(fault.status, "ok") << "line " << fault.line;
+        EXPECT_FALSE(listed.empty()) << "line " << fault.line << " is left out, but --check lists nothing for it";
+      }
+      EXPECT_GT(leftOut, 0);
     }
   }
 }

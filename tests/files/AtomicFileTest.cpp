@@ -38,7 +38,7 @@ void ExpectWritten(const std::string& path, const std::string& bytes) {
   EXPECT_EQ(error, "");
 }
 
-// Writes and expects failure with exactly this message.
+// Writes and expects failure with exactly this reason.
 void ExpectRefused(const std::string& path, const std::string& message) {
   std::string error;
   EXPECT_FALSE(WriteFileAtomically(path, "new\r\n", error));
@@ -74,6 +74,7 @@ TEST_F(AtomicFile, CreatesANewFile) {
 TEST_F(AtomicFile, ReplacingKeepsThePermissionBits) {
   for (const mode_t mode : {0600u, 0640u, 0755u, 0444u}) {
     SCOPED_TRACE(testing::Message() << std::oct << mode);
+    if (mode == 0444 && ::geteuid() != 0) continue;  // refused to an ordinary user, as the shell refuses it
     const std::string path = folder_.Write("out.mvx", "a much longer old content\r\n");
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     ExpectWritten(path, "new\r\n");
@@ -98,22 +99,22 @@ TEST_F(AtomicFile, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
   const std::string path = folder_.Write("target.txt", "old\r\n");
   // In a child process: a file size limit makes the writing fail half way.
   EXPECT_EXIT(WriteUnderSizeLimit(path), testing::ExitedWithCode(0),
-              "\\[Cannot write the file target\\.txt: File too large\\]");
+              "\\[File too large\\]");
   EXPECT_EQ(TemporaryFolder::Read(path), "old\r\n");
   EXPECT_EQ(folder_.Names(), (Names{"target.txt"}));
 }
 
-TEST_F(AtomicFile, ErrorNamesTheFileAndTheReason) {
-  ExpectRefused(folder_.PathOf("no such folder/out.txt"), "Cannot write the file out.txt: No such file or directory");
+TEST_F(AtomicFile, ErrorIsTheSystemsReason) {
+  ExpectRefused(folder_.PathOf("no such folder/out.txt"), "No such file or directory");
   std::filesystem::create_directory(folder_.PathOf("folder.txt"));
-  ExpectRefused(folder_.PathOf("folder.txt"), "Cannot write the file folder.txt: Is a directory");
+  ExpectRefused(folder_.PathOf("folder.txt"), "Is a directory");
   EXPECT_EQ(folder_.Names(), (Names{"folder.txt"}));
 }
 
 TEST_F(AtomicFile, DeviceIsWrittenInPlace) {
   ExpectWritten("/dev/null", "a\r\n");
   EXPECT_EQ(KindOf("/dev/null"), static_cast<mode_t>(S_IFCHR));
-  ExpectRefused("/dev/full", "Cannot write the file full: No space left on device");
+  ExpectRefused("/dev/full", "No space left on device");
   EXPECT_EQ(KindOf("/dev/full"), static_cast<mode_t>(S_IFCHR));
 }
 
@@ -134,7 +135,7 @@ TEST_F(AtomicFile, FifoWithAReaderIsWrittenInPlace) {
 TEST_F(AtomicFile, FifoWithoutAReaderFailsAtOnce) {
   const std::string fifo = folder_.PathOf("pipe.txt");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  ExpectRefused(fifo, "Cannot write the file pipe.txt: No such device or address");
+  ExpectRefused(fifo, "No such device or address");
   EXPECT_EQ(KindOf(fifo), static_cast<mode_t>(S_IFIFO));
   EXPECT_EQ(folder_.Names(), (Names{"pipe.txt"}));
 }

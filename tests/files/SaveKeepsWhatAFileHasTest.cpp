@@ -7,6 +7,8 @@
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sched.h>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -22,6 +26,8 @@
 #include "SaveTestSupport.h"
 #include "TemporaryFolder.h"
 #include "files/AtomicFile.h"
+#include "files/SavePoints.h"
+#include "files/SystemCalls.h"
 
 namespace kelvane {
 namespace {
@@ -34,7 +40,7 @@ const std::string NewBytes = "new\r\n";
 // Makes a regular file with `bytes`, owned by `owner` (user and group) with `mode`.
 std::string MakeFile(const std::string& path, uid_t owner, mode_t mode, const std::string& bytes = OldBytes) {
   TemporaryFolder::WriteAt(path, bytes);
-  EXPECT_EQ(::chown(path.c_str(), owner, owner), 0) << std::strerror(errno);
+  EXPECT_EQ(GiveTo(path.c_str(), owner), 0) << std::strerror(errno);
   EXPECT_EQ(::chmod(path.c_str(), mode), 0) << std::strerror(errno);
   return path;
 }
@@ -70,7 +76,7 @@ struct SaveCase {
   uid_t saver;
   // Prepares the files; returns the path to save to.
   std::function<std::string(const Folder&)> prepare;
-  std::string refusal;       // the message of a refused save; "" when it must be written
+  std::string refusal;       // the reason of a refused save; "" when it must be written
   Expectation expectation;   // for a save that must be written
 };
 
@@ -93,11 +99,11 @@ class SaveKeepsWhatAFileHas : public ::testing::Test {
     const SaveResult result = SaveAs(test.saver, target, NewBytes);
     FolderState expected = before;
     if (test.refusal.empty()) {
-      EXPECT_TRUE(result.written) << result.error;
+      EXPECT_TRUE(result.written) << result.reason;
       test.expectation(expected);
     } else {
       EXPECT_FALSE(result.written);
-      EXPECT_EQ(result.error, test.refusal);
+      EXPECT_EQ(result.reason, test.refusal);
     }
     const FolderState after = StateOf(savedFolder);
     EXPECT_EQ(after.size(), expected.size()) << "an entry was added or removed";
@@ -120,6 +126,7 @@ class SaveKeepsWhatAFileHas : public ::testing::Test {
 std::string Named(std::size_t length) { return std::string(length - 4, 'n') + ".txt"; }
 
 TEST_F(SaveKeepsWhatAFileHas, AsAnOrdinaryUserAndAsRoot) {
+  if (!AsRoot()) GTEST_SKIP() << NeedsRoot;
   const auto file = [](uid_t owner, mode_t mode) {
     return [=](const Folder& folder) { return MakeFile(folder / "result.txt", owner, mode); };
   };
@@ -135,13 +142,52 @@ TEST_F(SaveKeepsWhatAFileHas, AsAnOrdinaryUserAndAsRoot) {
     GiveAttributes(path);
     return path;
   };
+  // A sticky folder that anyone may write, as /tmp, owned by `owner`; in it
+  // `victim.txt` (the saver's own file, or root's) and the entry `out.txt` of
+  // `planter`, made by `plant`. The kernel's own protections are off on many
+  // machines, so these cases hold whatever the sysctls say.
+  const auto sticky = [](uid_t owner, uid_t planter, std::function<void(const std::string&)> plant) {
+    return [=](const Folder& folder) {
+      EXPECT_EQ(GiveTo(folder.path.c_str(), owner), 0);
+      EXPECT_EQ(::chmod(folder.path.c_str(), 01777), 0);
+      MakeFile(folder / "victim.txt", User, 0644);
+      plant(folder / "out.txt");
+      EXPECT_EQ(GiveTo((folder / "out.txt").c_str(), planter), 0) << std::strerror(errno);
+      return folder / "out.txt";
+    };
+  };
+  const auto linkToVictim = [](const std::string& path) { EXPECT_EQ(::symlink("victim.txt", path.c_str()), 0); };
+  const auto danglingLink = [](const std::string& path) { EXPECT_EQ(::symlink("made.txt", path.c_str()), 0); };
+  const auto openFile = [](const std::string& path) { MakeFile(path, Root, 0666); };
+  const auto fifo = [](const std::string& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    EXPECT_EQ(::chmod(path.c_str(), 0666), 0);
+  };
   const SaveCase cases[] = {
-      {"read-only file, ordinary user", User, file(User, 0444), "Cannot write the file result.txt: Permission denied", {}},
+      // Sticky folders: only the saver's entries and the folder owner's are followed or written.
+      {"another user's link in a sticky folder, ordinary user", User, sticky(Root, OtherUser, linkToVictim),
+       "Permission denied", {}},
+      {"another user's link in a sticky folder, root", Root, sticky(Root, OtherUser, linkToVictim), "Permission denied",
+       {}},
+      {"another user's dangling link in a sticky folder, root", Root, sticky(Root, OtherUser, danglingLink),
+       "Permission denied", {}},
+      {"the saver's own link in a sticky folder", User, sticky(Root, User, linkToVictim), "", Rewritten({"victim.txt"})},
+      {"the folder owner's link in a sticky folder", User, sticky(OtherUser, OtherUser, linkToVictim), "",
+       Rewritten({"victim.txt"})},
+      {"another user's file open to all in a sticky folder, ordinary user", User, sticky(Root, OtherUser, openFile),
+       "Permission denied", {}},
+      {"another user's file in a sticky folder, root", Root, sticky(Root, OtherUser, openFile), "Permission denied", {}},
+      {"another user's FIFO in a sticky folder, ordinary user", User, sticky(Root, OtherUser, fifo), "Permission denied",
+       {}},
+      {"the folder owner's file open to all in a sticky folder", User, sticky(OtherUser, OtherUser, openFile), "",
+       Rewritten({"out.txt"})},
+      {"the saver's own file in a sticky folder", User, sticky(Root, User, openFile), "", Rewritten({"out.txt"})},
+      {"read-only file, ordinary user", User, file(User, 0444), "Permission denied", {}},
       {"read-only file, root", Root, file(User, 0444), "", Rewritten({"result.txt"})},
       {"another user's file, root", Root, file(OtherUser, 0640), "", Rewritten({"result.txt"})},
       {"another user's file open to all, ordinary user", User, file(OtherUser, 0666), "", Rewritten({"result.txt"})},
       {"another user's file, ordinary user", User, file(OtherUser, 0644),
-       "Cannot write the file result.txt: Permission denied", {}},
+       "Permission denied", {}},
       {"setuid file, its owner", User, file(User, 04755), "", Rewritten({"result.txt"})},
       {"setuid file, root", Root, file(OtherUser, 06755), "", Rewritten({"result.txt"})},
       // Another user's write clears the setuid bit, as the kernel does for any such write.
@@ -163,13 +209,13 @@ TEST_F(SaveKeepsWhatAFileHas, AsAnOrdinaryUserAndAsRoot) {
          EXPECT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
          return folder / "locked/result.txt";
        },
-       "Cannot write the file result.txt: Permission denied", {}},
+       "Permission denied", {}},
       {"240-byte name", User, [](const Folder& folder) { return MakeFile(folder / Named(240), User, 0644); }, "",
        Rewritten({Named(240)})},
       {"255-byte name", Root, [](const Folder& folder) { return MakeFile(folder / Named(255), User, 0644); }, "",
        Rewritten({Named(255)})},
       {"256-byte name", User, [](const Folder& folder) { return folder / Named(256); },
-       "Cannot write the file " + Named(256) + ": File name too long", {}},
+       "File name too long", {}},
       // A dangling link is followed: the file it names is made, the link stays.
       {"dangling symbolic link", User,
        [](const Folder& folder) {
@@ -208,7 +254,7 @@ TEST(SaveToADescriptor, WritesThroughItAsTheShellSetItUp) {
   }
   std::string error;
   EXPECT_FALSE(WriteFileAtomically("/dev/fd/987654", NewBytes, error));
-  EXPECT_EQ(error, "Cannot write the file 987654: Bad file descriptor");
+  EXPECT_EQ(error, "Bad file descriptor");
 }
 
 // Mounts stay in a mount namespace of this test process's own.
@@ -251,11 +297,75 @@ TEST(SaveInPlace, FullDiskLeavesTheOldContentsWhole) {
   const FolderState before = StateOf(disk);
   std::string error;
   EXPECT_FALSE(WriteFileAtomically(target, std::string(48 * 1024, 'n'), error));
-  EXPECT_EQ(error, "Cannot write the file result.txt: No space left on device");
+  EXPECT_EQ(error, "No space left on device");
   EXPECT_TRUE(StateOf(disk) == before) << "the disk's folder changed";
   // With room for the old contents' copy the same file is saved.
   EXPECT_TRUE(WriteFileAtomically(target, NewBytes, error)) << error;
   EXPECT_TRUE(TemporaryFolder::Read(disk + "/second name.txt") == NewBytes);
+  ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// A small disk in this process's own mount namespace, open to every user;
+// false with the reason where mounting is not allowed.
+bool MountSmallDisk(const std::string& folder, const char* size, std::string& why) {
+  if (!EnterPrivateMountNamespace(why)) return false;
+  ::chmod(FolderOf(folder).c_str(), 0777);
+  ::mkdir(folder.c_str(), 0755);
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("mode=0777,size=") + size).c_str()) == 0) return true;
+  why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+  return false;
+}
+
+std::uint64_t FreeBytes(const std::string& folder) {
+  struct statvfs room {};
+  EXPECT_EQ(::statvfs(folder.c_str(), &room), 0);
+  return static_cast<std::uint64_t>(room.f_bfree) * room.f_frsize;
+}
+
+// In place, only what the copy needs is reserved: the new contents and the
+// data among the old bytes they cover, not the holes of a sparse file. A
+// 64 MiB sparse file on a 4 MiB disk is saved in place.
+TEST(SaveInPlace, SparseFileReservesOnlyWhatTheCopyNeeds) {
+  TemporaryFolder folder;
+  const std::string disk = folder.PathOf("disk");
+  std::string why;
+  if (!MountSmallDisk(disk, "4m", why)) GTEST_SKIP() << why;
+  const std::string target = MakeFile(disk + "/sparse.txt", User, 0644, std::string(256 * 1024, 'o'));
+  ASSERT_EQ(::truncate(target.c_str(), 64 << 20), 0);
+  ASSERT_EQ(::link(target.c_str(), (disk + "/second name.txt").c_str()), 0);
+  const SaveResult saved = SaveAs(User, target, std::string(1 << 20, 'n'));
+  EXPECT_TRUE(saved.written) << saved.reason;
+  EXPECT_TRUE(TemporaryFolder::Read(disk + "/second name.txt") == std::string(1 << 20, 'n'));
+  ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// A save that fails once the space is reserved gives it back: the sparse
+// file keeps its holes and the disk its free space.
+void FailTheCopy(SavePoint point) {
+  if (point != SavePoint::SpaceReserved) return;
+  const rlimit limit{4096, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(SaveInPlace, FailedSaveGivesBackWhatItReserved) {
+  TemporaryFolder folder;
+  const std::string disk = folder.PathOf("disk");
+  std::string why;
+  if (!MountSmallDisk(disk, "4m", why)) GTEST_SKIP() << why;
+  const std::string target = MakeFile(disk + "/sparse.txt", User, 0644, std::string(256 * 1024, 'o'));
+  ASSERT_EQ(::truncate(target.c_str(), 16 << 20), 0);
+  ASSERT_EQ(::link(target.c_str(), (disk + "/second name.txt").c_str()), 0);
+  const EntryState before = StateOfEntry(target);
+  const std::uint64_t free = FreeBytes(disk);
+  const ChildRun run = RunAs(User, [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    SetSavePointHook(FailTheCopy);
+    std::string reason;
+    return WriteFileAtomically(target, std::string(1 << 20, 'n'), reason) ? "written" : reason;
+  });
+  EXPECT_EQ(run.result, "File too large");
+  EXPECT_TRUE(StateOfEntry(target) == before) << "the file changed";
+  EXPECT_EQ(FreeBytes(disk), free);
   ::umount2(disk.c_str(), MNT_DETACH);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,30 +53,66 @@ FolderState StateOf(const std::string& folder) {
   return state;
 }
 
-SaveResult SaveAs(uid_t user, const std::string& path, const std::string& bytes) {
+int GiveTo(const std::string& path, uid_t owner) {
+  return ::lchown(path.c_str(), owner, owner == ::geteuid() ? ::getegid() : owner) == 0 ? 0 : errno;
+}
+
+namespace {
+// The child's end of the channel to the test; -1 outside a child of RunAs.
+int noteChannel = -1;
+}  // namespace
+
+void NoteToTest(const std::string& note) {
+  const std::string line = "note " + note + "\n";
+  if (noteChannel >= 0 && ::write(noteChannel, line.data(), line.size()) < 0) ::_exit(5);
+}
+
+ChildRun RunAs(uid_t user, const std::function<std::string()>& work,
+               const std::function<void(pid_t child, const std::string& note)>& onNote) {
   int channel[2];
-  if (::pipe(channel) != 0) return {false, "no pipe"};
+  if (::pipe(channel) != 0) return {};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
-    if (user != Root && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 ||
-                         ::setresuid(user, user, user) != 0))
+    noteChannel = channel[1];
+    if (user != Root && AsRoot() &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0))
       ::_exit(3);
-    std::string error;
-    const bool written = WriteFileAtomically(path, bytes, error);
-    if (::write(channel[1], error.data(), error.size()) < 0) ::_exit(4);
-    ::_exit(written ? 0 : 1);
+    const std::string result = "result " + work();
+    if (::write(channel[1], result.data(), result.size()) < 0) ::_exit(4);
+    ::_exit(0);
   }
   ::close(channel[1]);
-  SaveResult result;
-  char buffer[512];
-  for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) result.error.append(buffer, count);
+  // Notes are whole lines; the result comes last and runs to the end.
+  std::string received;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(count));
+    for (std::size_t end; received.rfind("note ", 0) == 0 && (end = received.find('\n')) != std::string::npos;) {
+      if (onNote) onNote(child, received.substr(5, end - 5));
+      received.erase(0, end + 1);
+    }
+  }
   ::close(channel[0]);
   int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return {false, "the saving process failed: " + std::to_string(status)};
-  result.written = WEXITSTATUS(status) == 0;
-  return result;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ChildRun run;
+  run.exited = WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  if (received.rfind("result ", 0) == 0) run.result = received.substr(7);
+  return run;
+}
+
+SaveResult SaveAs(uid_t user, const std::string& path, const std::string& bytes) {
+  const ChildRun run = RunAs(user, [&] {
+    std::string reason;
+    return std::string(WriteFileAtomically(path, bytes, reason) ? "written" : "refused ") + reason;
+  });
+  if (run.exited && run.status == 0 && run.result == "written") return {true, ""};
+  if (run.exited && run.status == 0 && run.result.rfind("refused ", 0) == 0) return {false, run.result.substr(8)};
+  return {false, "the saving process failed: " + std::to_string(run.status) + " " + run.result};
 }
 
 }  // namespace kelvane::testing

@@ -1,7 +1,9 @@
 // Saving that fails never costs the user a file: the converter's exit status
 // is 1, its message names the file and the system's reason, an existing file
 // comes through unchanged and no temporary file is left behind. Targets that
-// are not regular files are written in place, never replaced.
+// are not regular files are written in place, never replaced. The workbook's
+// temporary folder, and the signals that end the converter, as the converter
+// routes them (the saving code's own tests follow each case in detail).
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,7 +13,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -225,6 +230,7 @@ TEST_F(FailedSave, StandardOutputIsWrittenAsTheShellOpenedIt) {
 // A read-only file is refused to an ordinary user as the shell refuses it,
 // also in a folder the user may write; root writes it, keeping its bits.
 TEST_F(FailedSave, ReadOnlyFileIsRefusedToAnOrdinaryUserAndWrittenByRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the file to another user and to write it as root";
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
   ASSERT_EQ(::chmod((folder_ / "input.txt").c_str(), 0644), 0);
   const std::string target = folder_ / "result.txt";
@@ -242,6 +248,88 @@ TEST_F(FailedSave, ReadOnlyFileIsRefusedToAnOrdinaryUserAndWrittenByRoot) {
   EXPECT_NE(ReadBytes(target), EarlierResult);
   EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0444));
   ExpectEntries(folder_.Path(), {"input.txt", "result.txt"});
+}
+
+// The workbook is made in the temporary folder: one that is missing, not a
+// folder, or not writable fails the export with a reason naming it, and the
+// library's own "[ERROR]" lines never reach standard error.
+TEST_F(FailedSave, WorkbookSaysWhyItsTemporaryFolderFails) {
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((folder_ / "input.txt").c_str(), 0644), 0);
+  std::filesystem::create_directory(folder_ / "closed");
+  ASSERT_EQ(::chmod((folder_ / "closed").c_str(), 0555), 0);
+  // Run by an ordinary user, the converter is that user already.
+  const std::vector<std::string> ordinaryUser =
+      ::geteuid() == 0 ? std::vector<std::string>{"setpriv", "--reuid=4201", "--regid=4201", "--clear-groups", "--"}
+                       : std::vector<std::string>{};
+  const struct {
+    const char* name;
+    std::string temporary;
+    std::string reason;
+    std::vector<std::string> launcher;
+  } cases[] = {
+      {"a missing folder", "/nonexistent", "the temporary folder /nonexistent is missing", {}},
+      {"a file", folder_ / "input.txt",
+       "the temporary folder " + folder_ / "input.txt" + " cannot be used: Not a directory", {}},
+      {"a folder the user cannot write", folder_ / "closed",
+       "the temporary folder " + folder_ / "closed" + " cannot be used: Permission denied", ordinaryUser},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string target = folder_ / "faults.xlsx";
+    const ConverterRun run = RunConverter({"-o", target, folder_ / "input.txt"},
+                                          {.launcher = test.launcher, .environment = {"TMPDIR=" + test.temporary}});
+    if (run.err.find("setpriv") != std::string::npos) GTEST_SKIP() << "cannot run as an ordinary user: " << run.err;
+    ExpectRefused(run, target, test.reason);
+    ExpectEntries(folder_.Path(), {"closed", "input.txt"});
+  }
+}
+
+TEST_F(FailedSave, WorkbookSaysItsTemporaryFolderIsFull) {
+  std::string why;
+  if (!MountSmallDisk(why)) GTEST_SKIP() << why;
+  disk_->FillUp();
+  const std::string target = folder_ / "faults.xlsx";
+  const ConverterRun run =
+      RunConverter({"-o", target, folder_ / "input.txt"}, {.environment = {"TMPDIR=" + diskFolder_}});
+  ExpectRefused(run, target, "the temporary folder " + diskFolder_ + " is full");
+  ExpectEntries(diskFolder_, {"filler", "result.txt"});
+}
+
+// The converter takes SIGINT, SIGTERM and SIGHUP: seen from outside, it
+// catches them (so that a save in progress can finish first), and one that
+// comes while it saves nothing still ends it at once.
+TEST_F(FailedSave, ConverterHoldsEndingSignalsForItsSaves) {
+  int input[2];
+  ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+  const std::string pidFile = folder_ / "pid";
+  ConverterRun run;
+  std::thread converter([&] {
+    // The shell writes its process id, then becomes the converter, which waits for its standard input.
+    run = RunConverter({"-o", folder_ / "out.txt", "-"},
+                       {.inDescriptor = input[0], .launcher = {"sh", "-c", "echo $$ > \"$0\"; exec \"$@\"", pidFile}});
+  });
+  // The three signals' bits in the mask of caught signals, once the converter runs.
+  constexpr unsigned long Ending = (1ul << (SIGINT - 1)) | (1ul << (SIGTERM - 1)) | (1ul << (SIGHUP - 1));
+  pid_t pid = 0;
+  unsigned long caught = 0;
+  for (int i = 0; i < 1000 && (caught & Ending) != Ending; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream(pidFile) >> pid;
+    std::error_code notYet;
+    const std::string process = "/proc/" + std::to_string(pid);
+    if (pid <= 0 || std::filesystem::read_symlink(process + "/exe", notYet) != BuiltConverter()) continue;
+    std::ifstream status(process + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0) caught = std::stoul(line.substr(7), nullptr, 16);
+  }
+  EXPECT_EQ(caught & Ending, Ending);
+  if (pid > 0) ::kill(pid, SIGINT);
+  ::close(input[1]);
+  converter.join();
+  ::close(input[0]);
+  EXPECT_EQ(run.status, -1) << "ended by the signal";
+  ExpectEntries(folder_.Path(), {"input.txt", "pid"});
 }
 
 }  // namespace

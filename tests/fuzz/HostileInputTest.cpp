@@ -269,7 +269,7 @@ TEST(HostileInput, HugeInputsUnderAMemoryLimit) {
   ASSERT_EQ(::truncate((folder / "sparse.txt").c_str(), off_t{1} << 40), 0);
   const ConverterRun sparse = RunConverter({folder / "sparse.txt"}, limited);
   EXPECT_EQ(sparse.status, 0);
-  EXPECT_EQ(sparse.err, "");
+  EXPECT_EQ(WithoutProblemSummary(sparse.err), "");  // the hole reads as NUL bytes, which end the text
   EXPECT_EQ(sparse.out, RowA);
 
   WriteBytes(folder / "large.txt", std::string((32 << 20) + 1, 'x'));

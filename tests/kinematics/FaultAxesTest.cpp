@@ -32,7 +32,7 @@ TEST(FaultAxes, HoldTheCheckedValues) {
   };
   for (const AxesCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dipDirection << "/" << c.dip << " " << c.trend << "/" << c.plunge << " " << c.sense);
-    const auto fault = FaultSlipOf(c.dipDirection, c.dip, c.trend, c.plunge, c.sense);
+    const auto fault = FaultSlipOf({c.dipDirection, c.dip}, c.trend, c.plunge, c.sense);
     ASSERT_TRUE(fault.has_value());
     const FaultAxes axes = AxesOf(*fault);
     ExpectLine(axes.p, c.p, "P");
@@ -47,7 +47,7 @@ TEST(FaultAxes, AreOrthogonalAndAt45DegreesFromThePlane) {
   };
   for (const AxesCase& c : cases) {
     SCOPED_TRACE(c.dipDirection);
-    const auto fault = FaultSlipOf(c.dipDirection, c.dip, c.trend, c.plunge, c.sense);
+    const auto fault = FaultSlipOf({c.dipDirection, c.dip}, c.trend, c.plunge, c.sense);
     ASSERT_TRUE(fault.has_value());
     const FaultAxes a = AxesOf(*fault);
     EXPECT_NEAR(Dot(a.p, a.t), 0, 1e-12);
@@ -61,7 +61,7 @@ TEST(FaultAxes, AreOrthogonalAndAt45DegreesFromThePlane) {
 
 TEST(FaultSlip, PointsTheNormalIntoTheHangingWallAndTurnsTheStriaeIntoThePlane) {
   // 090/60 with striae 090/55, 5 degrees off the plane: the slip is the down-dip line.
-  const auto fault = FaultSlipOf(90, 60, 90, 55, "N");
+  const auto fault = FaultSlipOf({90, 60}, 90, 55, "N");
   ASSERT_TRUE(fault.has_value());
   EXPECT_NEAR(Dot(fault->normal, LineVector(90, -30)), 1, 1e-12);  // up and toward the dip direction
   EXPECT_NEAR(Dot(fault->slip, LineVector(90, 60)), 1, 1e-12);
@@ -69,10 +69,11 @@ TEST(FaultSlip, PointsTheNormalIntoTheHangingWallAndTurnsTheStriaeIntoThePlane) 
 }
 
 TEST(FaultSlip, IsNothingWhereTheSlipHasNoDirectionInThePlane) {
-  EXPECT_FALSE(FaultSlipOf(90, 60, 270, 30, "N"));      // the pole itself
-  EXPECT_FALSE(FaultSlipOf(90, 60, 90, 60, "D"));       // dip slip called dextral
-  EXPECT_FALSE(FaultSlipOf(90, 60, 90, 60, "X"));
-  EXPECT_TRUE(FaultSlipOf(0, 0, 30, 0, "N"));           // a horizontal plane: the upper block moves along the striae
+  EXPECT_FALSE(FaultSlipOf({90, 60}, 270, 30, "N"));      // the pole itself
+  EXPECT_FALSE(FaultSlipOf({90, 60}, 90, 60, "D"));       // dip slip called dextral
+  EXPECT_FALSE(FaultSlipOf({90, 60}, 90, 60, "X"));
+  EXPECT_TRUE(FaultSlipOf({30, 0}, 30, 0, "N"));          // a horizontal plane: the upper block moves toward its dip direction
+  EXPECT_FALSE(FaultSlipOf({120, 0}, 30, 0, "N"));        // ... which these striae do not name
 }
 
 }  // namespace

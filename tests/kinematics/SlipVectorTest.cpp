@@ -19,7 +19,7 @@ struct Case {
 void ExpectMovement(const Case& c) {
   SCOPED_TRACE(testing::Message() << "plane " << c.dipDirection << "/" << c.dip << " striae " << c.trend << "/"
                                   << c.plunge << " sense " << c.sense);
-  const std::optional<double> azimuth = HangingWallAzimuth(c.dipDirection, c.dip, c.trend, c.plunge, c.sense);
+  const std::optional<double> azimuth = HangingWallAzimuth({c.dipDirection, c.dip}, c.trend, c.plunge, c.sense);
   if (c.expected == NoArrow) {
     EXPECT_FALSE(azimuth.has_value()) << *azimuth;
   } else {
@@ -85,12 +85,54 @@ TEST(HangingWallAzimuth, GivesNoArrowWhereTheSenseNamesNoEnd) {
   for (const Case& c : cases) ExpectMovement(c);
 }
 
-TEST(HangingWallAzimuth, MovesTheUpperBlockOfAHorizontalPlaneAlongItsStriae) {
+TEST(HangingWallAzimuth, KeepsTheDipDirectionOfAPlaneOfDipZero) {
+  // NS0E: dip 0 toward 090. N moves the hanging wall toward the dip
+  // direction, R away from it, D toward 180 and S toward 000, whichever end
+  // of the line is written.
   const Case cases[] = {
-      {30, 0, 30, 0, "N", 30},   {120, 0, 30, 0, "N", 30},  // whatever convention stored the dip direction
-      {30, 0, 30, 0, "R", 210},  {30, 0, 30, 0, "D", NoArrow}, {30, 0, 30, 0, "S", NoArrow},
+      {90, 0, 150, 0, "N", 150}, {90, 0, 330, 0, "N", 150},     {90, 0, 150, 0, "R", 330},
+      {90, 0, 150, 0, "D", 150}, {90, 0, 330, 0, "S", 330},     {90, 0, 0, 0, "N", NoArrow},  // along the strike
+      {90, 0, 90, 0, "D", NoArrow},                                                             // along the dip line
+      {90, 180, 30, 0, "N", 210},  // NS180E: overturned to dip 0 toward 270
   };
   for (const Case& c : cases) ExpectMovement(c);
+}
+
+Tdata Record(std::string plane, float dipDirection, float dip, float trend) {
+  Tdata record;
+  record.PlaneText = std::move(plane);
+  record.DipDirection = dipDirection;
+  record.Dip = dip;
+  record.StriaeTrend = trend;
+  return record;
+}
+
+TEST(SlipPlaneOf, ReadsHAsThePlaneDippingTowardItsStriae) {
+  // H stores the dip direction of the display's convention (dip direction,
+  // right-hand rule, left-hand rule); the slip rule ignores it.
+  for (const float stored : {30.0f, 120.0f, 300.0f}) {
+    const PlaneAttitude plane = SlipPlaneOf(Record("H", stored, 0, 30));
+    EXPECT_EQ(plane.dipDirection, 30);
+    EXPECT_EQ(plane.dip, 0);
+    EXPECT_NEAR(*HangingWallAzimuth(plane, 30, 0, "N"), 30, 1e-9);
+    EXPECT_NEAR(*HangingWallAzimuth(plane, 30, 0, "R"), 210, 1e-9);
+    EXPECT_FALSE(HangingWallAzimuth(plane, 30, 0, "D"));
+  }
+}
+
+TEST(SlipPlaneOf, KeepsAWrittenDipDirectionAndTurnsAnOverturnedPlaneUpright) {
+  const std::pair<Tdata, PlaneAttitude> cases[] = {
+      {Record("NS0E", 90, 0, 30), {90, 0}},
+      {Record("N30E0SE", 120, 0, 30), {120, 0}},
+      {Record("NS60E", 90, 60, 30), {90, 60}},
+      {Record("NS120E", 90, 120, 30), {270, 60}},
+      {Record("NS180E", 90, 180, 30), {270, 0}},
+  };
+  for (const auto& [record, expected] : cases) {
+    SCOPED_TRACE(record.PlaneText);
+    EXPECT_EQ(SlipPlaneOf(record).dipDirection, expected.dipDirection);
+    EXPECT_EQ(SlipPlaneOf(record).dip, expected.dip);
+  }
 }
 
 }  // namespace

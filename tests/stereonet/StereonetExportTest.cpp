@@ -94,11 +94,11 @@ TEST_F(StereonetExportTest, RefusesWhatItCannotWriteAndKeepsTheOldFile) {
     std::string error;
   };
   const Case cases[] = {
-      {folder_ / "net.pdf", {300, 300}, "Cannot write the file net.pdf: the stereonet is written as .svg or .png"},
-      {existing, {0, 300}, "Cannot write the file old.png: the picture cannot be drawn at 0 x 300 pixels"},
+      {folder_ / "net.pdf", {300, 300}, "the stereonet is written as .svg or .png"},
+      {existing, {0, 300}, "the picture cannot be drawn at 0 x 300 pixels"},
       {existing, {100000, 100000},
-       "Cannot write the file old.png: the picture cannot be drawn at 100000 x 100000 pixels"},
-      {folder_ / "missing" / "net.svg", {300, 300}, "Cannot write the file net.svg: No such file or directory"},
+       "the picture cannot be drawn at 100000 x 100000 pixels"},
+      {folder_ / "missing" / "net.svg", {300, 300}, "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());

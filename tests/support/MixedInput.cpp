@@ -79,6 +79,7 @@ std::string DataLine(Draw& draw, int site) {
 }  // namespace
 
 std::string MakeMixedInput(int lineCount) {
+  // NS45.5E was unreadable until a plane's dip took a decimal part; it stays, so the file keeps its bytes.
   static constexpr std::array<const char*, 6> unreadable{"NS45.5E R30N N", "N30E60SW 30/40 X", "NS60E 3O/40 N",
                                                          "H 30/40 D",      "NS60E P99N N",     "ns60e r30n x"};
   Draw draw;

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "analysis/ReducedStress.h"
 #include "kinematics/SpaceVector.h"
@@ -89,6 +92,86 @@ inline RecordTable FaultsOf(const PrincipalStress& stress, int count, Random& ra
     records.push_back(RecordOf(n, u, static_cast<int>(records.size())));
   }
   return records;
+}
+
+// `count` stresses with phi uniform on [0.1, 0.9] whose sigma1 axes lie at
+// least `apart` degrees from each other's (drawn again until they do).
+inline std::vector<PrincipalStress> DistinctStresses(Random& random, int count, double apart) {
+  std::vector<PrincipalStress> stresses;
+  while (static_cast<int>(stresses.size()) < count) {
+    const PrincipalStress candidate = RandomStress(random);
+    const bool farEnough = std::all_of(stresses.begin(), stresses.end(), [&](const PrincipalStress& s) {
+      return AngleBetweenLines(ToSpace(s.axes.col(0)), ToSpace(candidate.axes.col(0))) >= apart;
+    });
+    if (farEnough) stresses.push_back(candidate);
+  }
+  return stresses;
+}
+
+// Faults of several tectonic phases: `countEach` from each stress with
+// noise as FaultsOf, in turn, then a share `randomShare` of their total
+// more with random planes and random slips within them. `phases` gets each
+// record's stress (element 0 unused), -1 for the random ones.
+inline RecordTable PhasesOf(const std::vector<PrincipalStress>& stresses, int countEach, Random& random,
+                            double noiseDegrees, double randomShare, std::vector<int>& phases) {
+  RecordTable records(1);
+  phases.assign(1, -1);
+  for (std::size_t s = 0; s < stresses.size(); ++s) {
+    const RecordTable one = FaultsOf(stresses[s], countEach, random, noiseDegrees);
+    for (int i = 1; i <= countEach; ++i) {
+      Tdata record = one[static_cast<std::size_t>(i)];
+      record.LineIndex = static_cast<int>(records.size());
+      records.push_back(record);
+      phases.push_back(static_cast<int>(s));
+    }
+  }
+  const auto extra = static_cast<int>(std::lround(randomShare * countEach * static_cast<double>(stresses.size())));
+  for (int i = 0; i < extra; ++i) {
+    Eigen::Vector3d n = random.Direction();
+    if (n.z() < 0) n = -n;
+    if (n.z() > 0.999) continue;
+    const Eigen::Vector3d u = n.cross(random.Direction()).normalized();
+    records.push_back(RecordOf(n, u, static_cast<int>(records.size())));
+    phases.push_back(-1);
+  }
+  return records;
+}
+
+// A record as a field book line: the plane as a quadrant strike and dip in
+// whole degrees (the conversion projects the striae onto it), the striae as
+// trend/plunge with two decimals, the sense, and `remark` after '#'.
+inline std::string FieldBookLine(const Tdata& record, const std::string& remark) {
+  auto whole = [](double degrees) { return std::to_string(static_cast<int>(std::lround(degrees))); };
+  const double dipDirection = record.DipDirection;
+  double strike = std::fmod(dipDirection + 270, 180.0);  // from north, east or west
+  std::string plane = strike <= 90 ? "N" + whole(strike) + "E" : "N" + whole(180 - strike) + "W";
+  const double radians = dipDirection * std::numbers::pi / 180;
+  plane += whole(record.Dip) + (std::cos(radians) >= 0 ? "N" : "S") + (std::sin(radians) >= 0 ? "E" : "W");
+  char striae[32];
+  std::snprintf(striae, sizeof striae, "%.2f/%.2f", record.StriaeTrend, record.StriaePlunge);
+  return plane + " " + striae + " " + record.Sense + "  # " + remark + "\n";
+}
+
+// The README's worked example: two tectonic phases in one outcrop, 40
+// faults of each and a tenth as many random ones (a draw too flat to name a
+// dip direction is skipped), slips turned by 5 degrees of noise. Phase 1 extension, sigma1 vertical and sigma3 090/00, phi 0.3;
+// phase 2 strike-slip, sigma1 020/00 and sigma2 vertical, phi 0.5.
+inline std::string TwoPhaseExample() {
+  Random random(19);
+  auto stress = [](TrendPlunge s1, TrendPlunge s3, double phi) {
+    const Eigen::Vector3d a1 = ToEigen(LineVector(s1.trend, s1.plunge)), a3 = ToEigen(LineVector(s3.trend, s3.plunge));
+    PrincipalStress p;
+    p.axes << a1, a3.cross(a1), a3;
+    p.phi = phi;
+    return p;
+  };
+  const std::vector<PrincipalStress> phases{stress({0, 90}, {90, 0}, 0.3), stress({20, 0}, {110, 0}, 0.5)};
+  std::vector<int> labels;
+  const RecordTable records = PhasesOf(phases, 40, random, 5, 0.1, labels);
+  std::string text = "# Two phases in one outcrop, made by tests/support/SyntheticFaults.h (TwoPhaseExample)\n";
+  for (std::size_t i = 1; i < records.size(); ++i)
+    text += FieldBookLine(records[i], labels[i] < 0 ? std::string("random") : "phase " + std::to_string(labels[i] + 1));
+  return text;
 }
 
 }  // namespace kelvane::synthetic
