@@ -33,6 +33,13 @@ InputText ReadTextFile(const std::string& path, std::size_t lineLimit);
 // converter's standard input); the descriptor stays open.
 InputText ReadTextFrom(int descriptor, std::size_t lineLimit);
 
+// The bytes of a file, or of a pipe or device opened for reading, NUL bytes
+// included (a workbook is a zip), with the same refusals as the text;
+// `endedAtNul` is never set.
+InputText ReadBytesFile(const std::string& path);
+// The same from a descriptor that is already open, from where it stands; it stays open.
+InputText ReadBytesFrom(int descriptor);
+
 // The name shown in messages: the part of a path after its last '/', slashes
 // at its end aside ("data/" is "data"; "/" stays "/").
 std::string FileNameOf(std::string_view path);

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "conversion/Letters.h"
-#include "files/ByteReading.h"
 #include "files/FileReading.h"
 #include "records/TextLines.h"
 
