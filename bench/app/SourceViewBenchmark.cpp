@@ -14,37 +14,17 @@
 #include <chrono>
 
 #include "MixedInput.h"
+#include "QuietDialogs.h"
 #include "app/FieldBookEditor.h"
 #include "app/KelvaneApplication.h"
 #include "app/LiveConversion.h"
 #include "app/SourceEditor.h"
 #include "app/TFormMain.h"
-#include "app/UserDialogs.h"
 
 namespace kelvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Answers nothing: the benchmark asks no questions.
-class NoDialogs : public UserDialogs {
- public:
-  std::optional<QString> ChooseFileToOpen() override { return {}; }
-  std::optional<QString> ChooseFileToSave() override { return {}; }
-  std::optional<QString> ChooseFileToExport() override { return {}; }
-  std::optional<QString> ChooseFileToExportData() override { return {}; }
-  std::optional<QString> ChooseFileToExportResults() override { return {}; }
-  void ShowMessage(const QString&) override {}
-  void ShowError(const QString&) override {}
-  std::optional<QString> ChooseFieldBookToSave(const QString&) override { return {}; }
-  std::optional<ColumnChoice> ChooseColumns(const QStringList&, const QString&) override { return {}; }
-  UnsavedEdits AskAboutUnsavedEdits(const QString&) override { return UnsavedEdits::Discard; }
-  SaveWithErrors AskToSaveWithErrors(int, int) override { return SaveWithErrors::Cancel; }
-  bool AskToReplaceFieldBook(const QString&) override { return false; }
-  bool AskToRecover(const QString&) override { return false; }
-  std::optional<double> AskMisfitLimit(double) override { return {}; }
-  std::optional<QString> AskTextToFind() override { return {}; }
-};
 
 struct Fixture {
   QTemporaryDir folder;
@@ -55,7 +35,8 @@ struct Fixture {
     file.write(QByteArray::fromStdString(MakeMixedInput(32766)));
   }
   std::unique_ptr<TFormMain> Window() {
-    auto window = std::make_unique<TFormMain>(std::make_unique<NoDialogs>(), folder.filePath("recovery"));
+    auto window = std::make_unique<TFormMain>(std::make_unique<QuietDialogs>(), folder.filePath("recovery"),
+                                              folder.filePath("settings.conf"));
     window->resize(1200, 800);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) std::abort();

@@ -188,17 +188,16 @@ std::string StressReportText(const StressAnalysis& a) {
   return out;
 }
 
-std::string StressSummary(const StressAnalysis& a) {
-  constexpr std::size_t ListedLeftOut = 5;
+std::string StressSummary(const StressAnalysis& a, std::size_t listed) {
   std::string out = "Faults used: " + std::to_string(a.faults.faults.size()) +
                     ", left out: " + std::to_string(a.faults.leftOut.size());
-  for (std::size_t i = 0; i < std::min(a.faults.leftOut.size(), ListedLeftOut); ++i) {
+  for (std::size_t i = 0; i < std::min(a.faults.leftOut.size(), listed); ++i) {
     const LeftOutRecord& r = a.faults.leftOut[i];
     out += std::string(i ? "; " : " (") + "line " + std::to_string(r.line) + ": " + r.reason;
   }
-  if (a.faults.leftOut.size() > ListedLeftOut)
-    out += "; and " + std::to_string(a.faults.leftOut.size() - ListedLeftOut) + " more";
-  if (!a.faults.leftOut.empty()) out += ")";
+  if (a.faults.leftOut.size() > listed && listed > 0)
+    out += "; and " + std::to_string(a.faults.leftOut.size() - listed) + " more";
+  if (!a.faults.leftOut.empty() && listed > 0) out += ")";
   out += "\nMethod: " + std::string(a.request.method == InversionMethod::Linear ? "linear (Michael)" : "best fit");
   if (!a.solution) return out + "\nNo stress: " + a.problem;
   const StressSolution& s = *a.solution;
@@ -225,6 +224,12 @@ std::string StressSummary(const StressAnalysis& a) {
   } else if (a.request.states) {
     out += "\nStress states: none (" + a.statesProblem + ")";
   }
+  return out;
+}
+
+std::string LeftOutList(const StressAnalysis& a) {
+  std::string out;
+  for (const LeftOutRecord& r : a.faults.leftOut) out += "line " + std::to_string(r.line) + ": " + r.reason + "\n";
   return out;
 }
 

@@ -32,10 +32,13 @@ std::string StressReportJson(const StressAnalysis& analysis);
 std::string StressReportFor(const std::string& fileName, const StressAnalysis& analysis);
 
 // A few lines for a panel beside the data (UTF-8: sigma and phi as Greek
-// letters, degree signs): faults used and left out (the first five left out
-// by line and reason), the method, the axes, phi with its interval and the
-// mean misfit, or why there is no stress.
-std::string StressSummary(const StressAnalysis& analysis);
+// letters, degree signs): faults used and left out (the first `listed` left
+// out by line and reason), the method, the axes, phi with its interval and
+// the mean misfit, or why there is no stress.
+std::string StressSummary(const StressAnalysis& analysis, std::size_t listed = 5);
+
+// Every record left out, one a line: "line 12: plane not read".
+std::string LeftOutList(const StressAnalysis& analysis);
 
 // One line for state k of the analysis's states, as the summary gives it.
 std::string StateSummary(const StressAnalysis& analysis, std::size_t k);

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -69,6 +70,12 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   summary_->setObjectName("AnalysisSummary");
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Every record left out, in a list that scrolls: a large file may leave out thousands.
+  leftOut_ = new QPlainTextEdit;
+  leftOut_->setObjectName("LeftOutRecords");
+  leftOut_->setReadOnly(true);
+  leftOut_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  leftOut_->hide();
   model_ = new FaultMisfitModel(this);
   table_ = new QTableView;
   table_->setObjectName("FaultsByMisfit");
@@ -78,6 +85,7 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(20);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setResizeContentsPrecision(100);  // measuring every row of 30,000 faults froze the window
   table_->horizontalHeader()->setStretchLastSection(true);
 
   auto* upper = new QWidget;
@@ -91,7 +99,8 @@ AnalysisPanel::AnalysisPanel(const FaultDocument& document, UserDialogs& dialogs
   summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* summaryColumn = new QVBoxLayout;
   summaryColumn->addWidget(stateView_);
-  summaryColumn->addWidget(summary_, 1);
+  summaryColumn->addWidget(summary_);
+  summaryColumn->addWidget(leftOut_, 1);
   lowerRow->addLayout(summaryColumn, 2);
   lowerRow->addWidget(table_, 3);
   auto* split = new QSplitter(Qt::Vertical);
@@ -193,7 +202,9 @@ QWidget* AnalysisPanel::CreateExports() {
   return exports;
 }
 
-bool AnalysisPanel::Busy() const { return job_.Busy() || netJob_.Busy(); }
+bool AnalysisPanel::Busy() const {
+  return job_.Busy() || netJob_.Busy() || net_->Rendering() || mohr_->Rendering();
+}
 
 void AnalysisPanel::DocumentChanged() {
   stale_ = true;
@@ -233,7 +244,7 @@ void AnalysisPanel::Recompute() {
   cancelled_ = false;
   progress_->hide();
   cancel_->hide();
-  auto records = std::make_shared<const RecordTable>(document_.Records());
+  std::shared_ptr<const RecordTable> records = document_.SharedRecords();  // a load replaces it, never changes it
   const int faultCount = document_.FaultCount();
   const StressRequest request = Request();
   const AnalysisNetOptions options = NetOptions();
@@ -290,9 +301,12 @@ void AnalysisPanel::ShowSummary() {
   const int state = stateView_->currentIndex() - 1;
   std::string text = state >= 0 && analysis.states && state < static_cast<int>(analysis.states->states.size())
                          ? StateDetail(analysis, static_cast<std::size_t>(state))
-                         : StressSummary(analysis);
+                         : StressSummary(analysis, 0);
   if (cancelled_) text += "\nBootstrap cancelled.";
   summary_->setText(QString::fromStdString(text));
+  // Every record left out, in a list of its own.
+  leftOut_->setPlainText(QString::fromStdString(LeftOutList(analysis)));
+  leftOut_->setVisible(!analysis.faults.leftOut.empty());
 }
 
 void AnalysisPanel::CancelBootstrap() {
@@ -404,8 +418,12 @@ void AnalysisPanel::ExportFigure(const DrawingFunction& draw, QSize size, std::s
   if (!chosen) return;
   const Activity writing = Activity::Writing(*chosen);
   std::string error;
-  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error))
+  if (!ExportDrawing(BytesFromPath(*chosen), size, draw, figure, error)) {
     dialogs_.ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
+    return;
+  }
+  dialogs_.ShowMessage("Wrote the " + QString::fromUtf8(figure.data(), static_cast<qsizetype>(figure.size())) + " to " +
+                       *chosen + ".");
 }
 
 void AnalysisPanel::ExportNetClick() {
@@ -423,8 +441,11 @@ void AnalysisPanel::ExportResultsClick() {
   const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   std::string error;
-  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error))
+  if (!WriteFileAtomically(path, StressReportFor(path, shown_->analysis), error)) {
     dialogs_.ShowError(CannotWriteMessage(path, error));
+    return;
+  }
+  dialogs_.ShowMessage("Wrote the results to " + *chosen + ".");
 }
 
 }  // namespace kelvane

@@ -24,6 +24,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -69,6 +70,8 @@ class AnalysisPanel : public QWidget {
   QProgressBar* Progress() const { return progress_; }
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* Summary() const { return summary_; }
+  // Every record left out, a line each.
+  QPlainTextEdit* LeftOut() const { return leftOut_; }
   QTableView* Table() const { return table_; }
   FigureView* Net() const { return net_; }
   FigureView* Mohr() const { return mohr_; }
@@ -140,6 +143,7 @@ class AnalysisPanel : public QWidget {
   FigureView* net_;
   FigureView* mohr_;
   QLabel* summary_;
+  QPlainTextEdit* leftOut_;
   QTableView* table_;
   FaultMisfitModel* model_;
 };

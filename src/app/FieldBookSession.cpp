@@ -1,27 +1,24 @@
 #include "app/FieldBookSession.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/ByteText.h"
+#include "document/FaultDocument.h"
 #include "document/Problems.h"
-#include "files/PrivateFile.h"
-#include "records/TextLines.h"
+#include "files/FileReading.h"
+#include "files/RecoveryFolder.h"
 
 namespace kelvane {
 
-namespace {
-// The recovery copy: the field book's path on its first line, then the text (UTF-8).
-constexpr const char* RecoveryFileName = "unsaved-field-book.txt";
-}  // namespace
+FieldBookSession::FieldBookSession(std::string recoveryFolder) : recoveryFolder_(std::move(recoveryFolder)) {}
 
-FieldBookSession::FieldBookSession(QString recoveryFolder) : recoveryFolder_(std::move(recoveryFolder)) {}
+FieldBookSession::~FieldBookSession() = default;
 
-void FieldBookSession::Opened(const QString& path, std::string bytes, bool endsAtNul) {
+void FieldBookSession::Opened(const std::string& path, std::string bytes, bool endsAtNul) {
   open_ = true;
-  path_ = path;
+  path_ = AbsolutePath(path);
   proposedPath_.clear();
+  stamp_ = StampOf(path_);
   form_ = FormOf(bytes);
   openedText_ = QString::fromUtf8(EditorText(bytes, form_));
   openedBytes_ = std::move(bytes);
@@ -38,6 +35,7 @@ void FieldBookSession::StartNew() {
   open_ = true;
   path_.clear();
   proposedPath_.clear();
+  stamp_ = {};
   form_ = FieldBookForm{};
   openedBytes_.clear();
   openedText_.clear();
@@ -49,20 +47,32 @@ void FieldBookSession::Imported(const QString& proposedPath, std::string bytes) 
   proposedPath_ = proposedPath;
 }
 
-void FieldBookSession::Saved(const QString& path, std::string bytes, const QString& text) {
-  path_ = path;
+void FieldBookSession::Saved(const std::string& path, std::string bytes, const QString& text) {
+  path_ = AbsolutePath(path);
   proposedPath_.clear();
+  stamp_ = StampOf(path_);
   openedBytes_ = std::move(bytes);
   openedText_ = text;
 }
 
 QString FieldBookSession::Name() const {
-  if (!path_.isEmpty()) return QFileInfo(path_).fileName();
+  if (!path_.empty()) return TextFromBytes(FileNameOf(path_));
   return proposedPath_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(proposedPath_).fileName();
 }
 
+bool FieldBookSession::ChangedOnDisk() {
+  if (path_.empty()) return false;
+  const FileStamp now = StampOf(path_);
+  if (!now.exists || now == stamp_) return false;
+  // Touched, or written again with the same bytes, is no change.
+  const InputText input = ReadTextFile(path_, MaximumLines + 1);
+  if (input.outcome != InputText::Outcome::Read || input.text != openedBytes_) return true;
+  stamp_ = now;
+  return false;
+}
+
 bool FieldBookSession::BytesFor(const QString& text, std::string& bytes, std::string& error) const {
-  if (text == openedText_ && !path_.isEmpty()) {
+  if (text == openedText_ && !path_.empty()) {
     bytes = openedBytes_;
     return true;
   }
@@ -75,28 +85,35 @@ std::string FieldBookSession::LoadBytesFor(const QString& text) const {
   return bytes;
 }
 
-QString FieldBookSession::RecoveryPath() const { return QDir(recoveryFolder_).filePath(RecoveryFileName); }
-
-std::function<void()> FieldBookSession::RecoveryWriter(const QString& text) const {
-  return [folder = recoveryFolder_, path = path_, text] {
-    if (folder.isEmpty()) return;
-    const QByteArray copy = path.toUtf8() + '\n' + text.toUtf8();
-    // The edits are as private as the field book may be; a copy that cannot be kept costs only the copy.
-    WritePrivateFile(BytesFromPath(folder), RecoveryFileName, std::string_view(copy.constData(), copy.size()));
+std::function<void()> FieldBookSession::RecoveryWriter(const QString& text) {
+  if (!slot_ && !recoveryFolder_.empty()) slot_ = RecoverySlot::Create(recoveryFolder_);
+  if (!slot_) return [] {};  // a copy that cannot be kept costs only the copy
+  return [slot = slot_, ticket = slot_->Ticket(), path = path_, file = stamp_, text] {
+    slot->Write(ticket, CopyBytes({path, file, text.toUtf8().toStdString()}));
   };
 }
 
-void FieldBookSession::DropRecoveryCopy() const {
-  if (!recoveryFolder_.isEmpty()) QFile::remove(RecoveryPath());
+void FieldBookSession::DropRecoveryCopy() {
+  if (slot_) slot_->RemoveCopy();
 }
 
-std::optional<RecoveredEdits> FieldBookSession::RecoveryCopy() const {
-  if (recoveryFolder_.isEmpty()) return std::nullopt;
-  const std::optional<std::string> copy = ReadPrivateFile(BytesFromPath(recoveryFolder_), RecoveryFileName);
-  const std::size_t end = copy ? copy->find('\n') : std::string::npos;
-  if (end == std::string::npos) return std::nullopt;
-  return RecoveredEdits{QString::fromUtf8(copy->data(), static_cast<qsizetype>(end)),
-                        QString::fromUtf8(copy->data() + end + 1, static_cast<qsizetype>(copy->size() - end - 1))};
+void FieldBookSession::CloseRecovery() {
+  if (slot_) slot_->Remove();
+  slot_.reset();
+}
+
+std::optional<LeftEdits> FieldBookSession::TakeLeftEdits() {
+  if (recoveryFolder_.empty()) return std::nullopt;
+  // A copy that is no such copy is dropped, and the next one tried (a few, not forever).
+  for (int tried = 0; tried < 16; ++tried) {
+    std::shared_ptr<RecoverySlot> slot = RecoverySlot::TakeOrphan(recoveryFolder_);
+    if (!slot) break;
+    const std::optional<std::string> bytes = slot->Read();
+    std::optional<EditsCopy> edits = bytes ? ReadEditsCopy(*bytes) : std::nullopt;
+    if (edits) return LeftEdits{std::move(slot), std::move(*edits)};
+    slot->Remove();
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelvane

@@ -14,30 +14,48 @@ FigureView::FigureView(QWidget* parent) : QWidget(parent) {
 
 void FigureView::SetFigure(DrawingFunction draw) {
   draw_ = std::move(draw);
-  imageValid_ = false;
+  ++figure_;
   update();
 }
 
-void FigureView::paintEvent(QPaintEvent*) {
-  if (!imageValid_) {
-    const qreal ratio = devicePixelRatioF();
-    image_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image_.setDevicePixelRatio(ratio);
-    image_.fill(Qt::white);
-    if (draw_) {
-      QPainter painter(&image_);
-      PaintDrawing(painter, width(), height(), draw_);
+void FigureView::RequestRendering() {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  const bool current = imageFigure_ == figure_ && image_.size() == pixels;
+  if (current || pixels.isEmpty() || (requestedFigure_ == figure_ && requestedSize_ == pixels && job_.Busy())) return;
+  requestedFigure_ = figure_;
+  requestedSize_ = pixels;
+  job_.Start([this, draw = draw_, figure = figure_, pixels, ratio, logical = size()](
+                 const std::atomic<bool>& stop) -> std::function<void()> {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    if (draw) {
+      QPainter painter(&image);
+      PaintDrawing(painter, logical.width(), logical.height(), draw, &stop);
     }
-    imageValid_ = true;
-    ++renders_;
-  }
+    if (stop) return {};
+    return [this, image, figure] {
+      image_ = image;
+      imageFigure_ = figure;
+      ++renders_;
+      update();
+      if (imageFigure_ == figure_ && image_.size() == size() * devicePixelRatioF()) emit Rendered();
+    };
+  });
+}
+
+void FigureView::paintEvent(QPaintEvent*) {
+  RequestRendering();
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  painter.fillRect(rect(), Qt::white);
+  // The last image, scaled to the widget until the new one is rendered.
+  if (!image_.isNull()) painter.drawImage(rect(), image_);
 }
 
 void FigureView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  imageValid_ = false;
+  update();
 }
 
 void FigureView::mousePressEvent(QMouseEvent* event) {

@@ -1,12 +1,15 @@
 #pragma once
 // A figure of the analysis (a net or the Mohr diagram) in a widget. The
-// figure is rendered into an image only when it or the widget's size
-// changes; a paint event copies the image.
+// figure is rendered into an image off the window's thread (LatestJob: the
+// newest request wins) whenever it or the widget's size changes; until the
+// new image is ready the last one is shown, scaled to the widget. A paint
+// event copies the image.
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 
+#include "app/LatestJob.h"
 #include "stereonet/StereonetSvg.h"
 
 namespace kelvane {
@@ -19,12 +22,16 @@ class FigureView : public QWidget {
   void SetFigure(DrawingFunction draw);
   // How often the figure has been rendered into the image.
   int RenderCount() const { return renders_; }
+  // A rendering runs or waits.
+  bool Rendering() const { return job_.Busy(); }
 
   QSize sizeHint() const override { return {360, 360}; }
 
  signals:
   // A left click, in the widget's pixels.
   void Clicked(QPointF position);
+  // The image shown is the current figure at the current size.
+  void Rendered();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,9 +39,16 @@ class FigureView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // Starts rendering the figure at the widget's size, unless that is shown or under way.
+  void RequestRendering();
+
   DrawingFunction draw_;
   QImage image_;
-  bool imageValid_ = false;
+  int figure_ = 0;        // counts the figures set
+  int imageFigure_ = -1;  // the figure the image shows
+  int requestedFigure_ = -1;
+  QSize requestedSize_;
+  LatestJob job_{QStringLiteral("Cannot draw the figure")};
   int renders_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/Activity.h"
+#include "app/OffThread.h"
 
 namespace kelvane {
 
@@ -33,6 +34,7 @@ void LatestJob::Launch() {
   auto cancelled = std::make_shared<std::atomic<bool>>(false);
   cancelled_ = cancelled;
   pool_.start([this, work = std::move(work), cancelled] {
+    GiveWayToTheWindow();
     std::function<void()> deliver;
     try {
       deliver = work(*cancelled);

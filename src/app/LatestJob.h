@@ -4,9 +4,10 @@
 // thread of its own and returns what to do with its result; that runs on
 // the thread of this object (the window's), unless a newer request or a
 // cancel came first, in which case the result is dropped. A request that
-// has not started when a newer one arrives never runs at all. An error that
-// escapes a request, on the worker or in its result, reaches the window's
-// error box as the job's own failure; the job goes on taking requests.
+// has not started when a newer one arrives never runs at all. The workers
+// run at a lower priority than the window's thread. An error that escapes a
+// request, on the worker or in its result, reaches the window's error box as
+// the job's own failure; the job goes on taking requests.
 
 #include <QObject>
 #include <QString>

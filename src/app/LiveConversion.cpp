@@ -19,7 +19,6 @@ void LiveConversion::Cancel() {
 void LiveConversion::Start() {
   auto request = std::make_shared<ConversionRequest>(take_());
   job_.Start([this, request](const std::atomic<bool>&) -> std::function<void()> {
-    if (request->alongside) request->alongside();
     auto result = std::make_shared<ConvertedText>();
     result->outcome = result->document.LoadText(request->bytes, request->name, request->options, {}, request->origin);
     result->bytes = std::move(request->bytes);

@@ -18,7 +18,6 @@ struct ConversionRequest {
   std::string bytes;  // the text as the field book's file would hold it
   std::string name;   // for status panel 0
   Options options;
-  std::function<void()> alongside;  // run on the worker first (the recovery copy)
   // Where the text came from when another program's file gave it: its
   // problems keep that file's places on the lines not edited.
   std::shared_ptr<const ForeignOrigin> origin;

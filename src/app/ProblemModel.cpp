@@ -10,16 +10,16 @@ namespace {
 enum Column { SeverityColumn, LineColumn, ColumnColumn, MessageColumn, ColumnCount };
 }
 
-ProblemModel::ProblemModel(const ProblemList& problems, QObject* parent)
-    : QAbstractTableModel(parent), problems_(problems) {}
+ProblemModel::ProblemModel(QObject* parent) : QAbstractTableModel(parent), problems_(std::make_shared<ProblemList>()) {}
 
-void ProblemModel::Refresh() {
+void ProblemModel::Refresh(std::shared_ptr<const ProblemList> problems) {
   beginResetModel();
+  problems_ = std::move(problems);
   endResetModel();
 }
 
 int ProblemModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(problems_.All().size());
+  return parent.isValid() ? 0 : static_cast<int>(problems_->All().size());
 }
 
 int ProblemModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }

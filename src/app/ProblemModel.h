@@ -1,8 +1,10 @@
 #pragma once
 // The problem list as a Qt table model: severity, line, column, message.
-// It reads the document's list, which a load replaces: one reset per load.
+// It keeps the list it shows: a load or an edit hands it the new one, in one
+// reset, so the view never reads a list it was not told of.
 
 #include <QAbstractTableModel>
+#include <memory>
 
 #include "document/Problems.h"
 
@@ -11,11 +13,11 @@ namespace kelvane {
 class ProblemModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit ProblemModel(const ProblemList& problems, QObject* parent = nullptr);
+  explicit ProblemModel(QObject* parent = nullptr);
 
-  // The list has been replaced.
-  void Refresh();
-  const Problem& At(int row) const { return problems_.All()[static_cast<std::size_t>(row)]; }
+  // Shows `problems` in place of the list shown.
+  void Refresh(std::shared_ptr<const ProblemList> problems);
+  const Problem& At(int row) const { return problems_->All().at(static_cast<std::size_t>(row)); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,7 +25,7 @@ class ProblemModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  const ProblemList& problems_;
+  std::shared_ptr<const ProblemList> problems_;
 };
 
 }  // namespace kelvane

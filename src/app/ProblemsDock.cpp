@@ -7,8 +7,8 @@
 
 namespace kelvane {
 
-ProblemsDock::ProblemsDock(const ProblemList& problems, QWidget* parent)
-    : QDockWidget("Problems", parent), model_(new ProblemModel(problems, this)), view_(new QTableView(this)) {
+ProblemsDock::ProblemsDock(QWidget* parent)
+    : QDockWidget("Problems", parent), model_(new ProblemModel(this)), view_(new QTableView(this)) {
   setObjectName("ProblemsDock");
   view_->setObjectName("ProblemsView");
   view_->setModel(model_);
@@ -22,11 +22,12 @@ ProblemsDock::ProblemsDock(const ProblemList& problems, QWidget* parent)
   view_->setColumnWidth(1, 50);
   view_->setColumnWidth(2, 55);
   setWidget(view_);
+  setFocusProxy(view_);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (current.isValid()) emit ProblemChosen(model_->At(current.row()));
   });
 }
 
-void ProblemsDock::Refresh() { model_->Refresh(); }
+void ProblemsDock::Refresh(std::shared_ptr<const ProblemList> problems) { model_->Refresh(std::move(problems)); }
 
 }  // namespace kelvane

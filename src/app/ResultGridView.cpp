@@ -1,6 +1,9 @@
 #include "app/ResultGridView.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace kelvane {
@@ -33,8 +36,10 @@ ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent) {
   setHorizontalScrollMode(ScrollPerPixel);
   setWordWrap(false);
   setCornerButtonEnabled(false);
+  setTabKeyNavigation(false);
   FixSections(horizontalHeader());
   FixSections(verticalHeader());
+  verticalHeader()->setSectionsClickable(true);  // a click on a row number selects the row
   horizontalHeader()->setFixedHeight(RowHeight + GridLineWidth);
   verticalHeader()->setDefaultSectionSize(RowHeight + GridLineWidth);
   verticalHeader()->setFixedWidth(FixedWidths[0] + GridLineWidth);
@@ -48,9 +53,21 @@ ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent) {
       " padding-left: 2px; }");
 }
 
+void ResultGridView::FitContents(int lastRowNumber, int planeCharacters, int striaeCharacters) {
+  const int digit = QFontMetrics(font()).horizontalAdvance(QLatin1Char('9'));
+  const int digits = static_cast<int>(QString::number(std::max(lastRowNumber, 1)).size());
+  // The cells' padding: 2 pixels before the text, as the header's, and room after it.
+  contentWidths_[0] = digits * digit + 8;
+  contentWidths_[1] = planeCharacters * digit + 8;
+  contentWidths_[2] = striaeCharacters * digit + 8;
+}
+
 void ResultGridView::FitColumns(int windowWidth) {
-  for (int gridColumn = 1; gridColumn < 8; ++gridColumn)
-    setColumnWidth(gridColumn - 1, FixedWidths[gridColumn] + GridLineWidth);
+  verticalHeader()->setFixedWidth(std::max(FixedWidths[0], contentWidths_[0]) + GridLineWidth);
+  for (int gridColumn = 1; gridColumn < 8; ++gridColumn) {
+    const int content = gridColumn < 3 ? contentWidths_[gridColumn] : 0;
+    setColumnWidth(gridColumn - 1, std::max(FixedWidths[gridColumn], content) + GridLineWidth);
+  }
   int sum = 0;
   for (int gridColumn = 0; gridColumn < 8; ++gridColumn) sum += GridColumnWidth(gridColumn);
   setColumnWidth(7, std::max(windowWidth - sum, MinimumRemarkWidth) + GridLineWidth);
@@ -58,6 +75,32 @@ void ResultGridView::FitColumns(int windowWidth) {
 
 int ResultGridView::GridColumnWidth(int gridColumn) const {
   return (gridColumn == 0 ? verticalHeader()->width() : columnWidth(gridColumn - 1)) - GridLineWidth;
+}
+
+int ResultGridView::ColumnStart(int gridColumn) const {
+  int start = frameWidth() + GridColumnWidth(0) + GridLineWidth - horizontalScrollBar()->value();
+  for (int column = 1; column < gridColumn; ++column) start += GridColumnWidth(column) + GridLineWidth;
+  return start;
+}
+
+void ResultGridView::SetHint(const QString& hint) {
+  hint_ = hint;
+  viewport()->update();
+}
+
+void ResultGridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (hint_.isEmpty()) return;
+  QPainter painter(viewport());
+  QFont font = QApplication::font();
+  font.setPixelSize(16);
+  painter.setFont(font);
+  // On a plain ground of its own, so the grid's lines do not cross it.
+  const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+  const QRect text = painter.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
+  painter.fillRect(text.adjusted(-12, -8, 12, 8), palette().color(QPalette::Base));
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
 }
 
 void ResultGridView::SelectRecordRow(int recordNumber) {

@@ -4,14 +4,21 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QThread>
+#include <QPlainTextDocumentLayout>
 #include <QToolTip>
 
 #include "app/ByteText.h"
-#include "app/SourceHighlighter.h"
+#include "app/OffThread.h"
+#include "app/SourceFormatter.h"
 
 namespace kelvane {
 
 namespace {
+
+// Texts longer than this many characters are made into a document off the window's thread.
+constexpr qsizetype TextBuiltOffThread = 100'000;
 
 // The strip beside the text where the editor paints its line numbers.
 class LineNumberArea : public QWidget {
@@ -26,34 +33,53 @@ class LineNumberArea : public QWidget {
   SourceEditor* editor_;
 };
 
-QColor UnderlineColour(Severity severity) {
-  switch (severity) {
-    case Severity::Error: return Qt::red;
-    case Severity::Warning: return QColor(0xe0, 0x8a, 0x00);
-    case Severity::Note: return QColor(0x20, 0x70, 0xe0);
-  }
-  return Qt::red;
-}
-
 }  // namespace
 
-SourceEditor::SourceEditor(const ProblemList& problems, QWidget* parent)
-    : QPlainTextEdit(parent), problems_(problems), lineNumbers_(new LineNumberArea(this)),
-      highlighter_(new SourceHighlighter(document())) {
+SourceEditor::SourceEditor(QWidget* parent)
+    : QPlainTextEdit(parent), lineNumbers_(new LineNumberArea(this)), formatter_(new SourceFormatter(this)) {
   setObjectName("SourceEditor");
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setFont(QFont("IPAGothic", 10));
   connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(LineNumberWidth(), 0, 0, 0); });
   connect(this, &QPlainTextEdit::updateRequest, this, &SourceEditor::UpdateLineNumberArea);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SourceEditor::Underline);
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::ShadeCurrentLine);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, formatter_, &SourceFormatter::FormatVisible);
   setViewportMargins(LineNumberWidth(), 0, 0, 0);
+  ShadeCurrentLine();
 }
 
-void SourceEditor::ShowText(const QString& text, bool utf8) {
-  utf8_ = utf8;
-  highlighter_->SetUtf8(utf8);
-  setPlainText(text);  // also clears the undo history and the modified mark
-  Underline();
+// A new document for each text: a long one is built off the window's thread
+// (setPlainText took 100 ms and more for a full field book), then takes the
+// old one's place. It starts with no undo history, unmodified, with the
+// cursor at its start.
+void SourceEditor::ShowText(const QString& text, bool utf8, std::shared_ptr<const ProblemList> problems) {
+  QTextDocument* next = nullptr;
+  QThread* here = thread();
+  const auto build = [&] {
+    next = new QTextDocument;
+    next->setPlainText(text);
+    next->setModified(false);
+    next->moveToThread(here);
+  };
+  if (text.size() > TextBuiltOffThread) {
+    RunOffThread(build);
+  } else {
+    build();
+  }
+  next->setDefaultFont(font());
+  next->setDocumentLayout(new QPlainTextDocumentLayout(next));
+  QTextDocument* old = document();
+  setExtraSelections({});
+  old->setParent(nullptr);  // the editor would delete a document of its own only after it has changed
+  next->setParent(this);
+  setDocument(next);
+  delete old;
+  formatter_->DocumentReplaced();
+  setViewportMargins(LineNumberWidth(), 0, 0, 0);
+  ShadeCurrentLine();
+  horizontalScrollBar()->setValue(0);
+  formatter_->SetUtf8(utf8);
+  formatter_->SetProblems(std::move(problems));
 }
 
 // toPlainText() would turn no-break spaces into spaces.
@@ -63,52 +89,54 @@ QString SourceEditor::Text() const {
   return text;
 }
 
-void SourceEditor::ShowLine(int line, int column) {
+void SourceEditor::ShowLine(int line, int column, int length) {
   const QTextBlock block = document()->findBlockByNumber(line - 1);
   if (!block.isValid()) return;
+  Problem place;  // a place in the text, as a problem names one
+  place.column = column;
+  place.length = length;
+  const auto [start, end] = formatter_->Extent(place, block.text());
   QTextCursor cursor(block);
-  cursor.setPosition(block.position() + PositionOfByte(block.text(), static_cast<std::size_t>(column - 1), utf8_));
+  cursor.setPosition(block.position() + start);
+  if (length > 0) cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   centerCursor();
 }
 
-void SourceEditor::ProblemsChanged() { Underline(); }
-
-std::pair<int, int> SourceEditor::Extent(const Problem& problem, const QString& line) const {
-  const auto first = static_cast<std::size_t>(problem.TextColumn() - 1);
-  const int start = PositionOfByte(line, first, utf8_);
-  int end = PositionOfByte(line, first + static_cast<std::size_t>(problem.TextLength()), utf8_);
-  if (end == start) end = std::min(start + 1, static_cast<int>(line.size()));  // a place, not a stretch
-  return {start, end};
+void SourceEditor::ProblemsChanged(std::shared_ptr<const ProblemList> problems) {
+  formatter_->SetProblems(std::move(problems));
 }
 
-void SourceEditor::Underline() {
-  QList<QTextEdit::ExtraSelection> underlines;
-  const int bottom = viewport()->height();
-  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-    if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom) break;
-    for (const Problem& problem : problems_.OnLine(block.blockNumber() + 1)) {
-      const auto [start, end] = Extent(problem, block.text());
-      QTextEdit::ExtraSelection underline;
-      underline.cursor = QTextCursor(block);
-      underline.cursor.setPosition(block.position() + start);
-      underline.cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
-      underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-      underline.format.setUnderlineColor(UnderlineColour(problem.severity));
-      underlines << underline;
-    }
-  }
-  setExtraSelections(underlines);
+bool SourceEditor::Formatting() const { return formatter_->Busy(); }
+
+QList<std::pair<int, int>> SourceEditor::UnderlinesOn(int line) const {
+  QList<std::pair<int, int>> underlines;
+  const QTextBlock block = document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) return underlines;
+  for (const QTextLayout::FormatRange& range : block.layout()->formats())
+    if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+      underlines.append({range.start, range.start + range.length});
+  return underlines;
 }
 
 QStringList SourceEditor::MessagesAt(int line, int position) const {
   QStringList messages;
   const QTextBlock block = document()->findBlockByNumber(line - 1);
-  for (const Problem& problem : problems_.OnLine(line)) {
-    const auto [start, end] = Extent(problem, block.text());
+  for (const Problem& problem : formatter_->Problems().OnLine(line)) {
+    const auto [start, end] = formatter_->Extent(problem, block.text());
     if (position >= start && position < end) messages << TextFromBytes(problem.message);
   }
   return messages;
+}
+
+// The line of the cursor in a pale shade across the whole width, as editors show it.
+void SourceEditor::ShadeCurrentLine() {
+  QTextEdit::ExtraSelection line;
+  line.format.setBackground(QColor(0xff, 0xf8, 0xd0));
+  line.format.setProperty(QTextFormat::FullWidthSelection, true);
+  line.cursor = textCursor();
+  line.cursor.clearSelection();
+  setExtraSelections({line});
 }
 
 bool SourceEditor::event(QEvent* event) {
@@ -144,7 +172,7 @@ void SourceEditor::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   const QRect area = contentsRect();
   lineNumbers_->setGeometry(QRect(area.left(), area.top(), LineNumberWidth(), area.height()));
-  Underline();
+  formatter_->FormatVisible();
 }
 
 void SourceEditor::UpdateLineNumberArea(const QRect& rect, int dy) {

@@ -1,37 +1,41 @@
 #pragma once
 // The field book's text beside the grid, built as Qt's code editor example
 // builds one: a plain text editor with its line numbers painted beside it,
-// the tokens coloured by the highlighter, and each problem's characters
-// underlined with a wave, its message as the tooltip. Only the lines in
-// view are underlined, so a file of many problems scrolls as fast as one
-// of none.
+// the line of the cursor shaded, the tokens coloured and each problem
+// underlined with a wave (SourceFormatter), its message as the tooltip.
 
 #include <QPlainTextEdit>
+#include <memory>
 
 #include "document/Problems.h"
 
 namespace kelvane {
 
-class SourceHighlighter;
+class SourceFormatter;
 
 class SourceEditor : public QPlainTextEdit {
   Q_OBJECT
  public:
-  // `problems` is the document's list, read again at each ProblemsChanged.
-  SourceEditor(const ProblemList& problems, QWidget* parent = nullptr);
+  explicit SourceEditor(QWidget* parent = nullptr);
 
-  // Shows a field book's text (UTF-8 or Latin-1 when saved); undo starts afresh, nothing is modified.
-  void ShowText(const QString& text, bool utf8);
+  // Shows a field book's text (UTF-8 or Latin-1 when saved) with the
+  // problems of that text; undo starts afresh, nothing is modified, the
+  // cursor and the view are at the top left.
+  void ShowText(const QString& text, bool utf8, std::shared_ptr<const ProblemList> problems);
   // The text as the field book holds it: lines joined by LF, every character kept.
   QString Text() const;
-  // Puts the cursor at 1-based `line` and byte `column` and scrolls it into view.
-  void ShowLine(int line, int column);
-  // The problem list is new: underline again.
-  void ProblemsChanged();
-  // The underlined problems, for the tests: (line, first and last position in it).
-  QList<QTextEdit::ExtraSelection> Underlines() const { return extraSelections(); }
+  // Shows 1-based `line` in the middle of the view and selects its bytes
+  // [column, column + length) (1-based), or puts the cursor at `column`
+  // when `length` is 0.
+  void ShowLine(int line, int column, int length);
+  // The problem list of the text as last converted.
+  void ProblemsChanged(std::shared_ptr<const ProblemList> problems);
+  // The positions [first, last) of 1-based `line` that a wave underlines.
+  QList<std::pair<int, int>> UnderlinesOn(int line) const;
   // The messages of the problems under position `position` of 1-based `line`.
   QStringList MessagesAt(int line, int position) const;
+  // Some lines still wait for their colours and underlines.
+  bool Formatting() const;
 
   int LineNumberWidth() const;
   void PaintLineNumbers(QPaintEvent* event);
@@ -43,14 +47,10 @@ class SourceEditor : public QPlainTextEdit {
 
  private:
   void UpdateLineNumberArea(const QRect& rect, int dy);
-  void Underline();
-  // Characters [first, last) of the problem in its line's text.
-  std::pair<int, int> Extent(const Problem& problem, const QString& line) const;
+  void ShadeCurrentLine();
 
-  const ProblemList& problems_;
   QWidget* lineNumbers_;
-  SourceHighlighter* highlighter_;
-  bool utf8_ = true;
+  SourceFormatter* formatter_;
 };
 
 }  // namespace kelvane

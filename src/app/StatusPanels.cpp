@@ -28,6 +28,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
   ProgressBar1->setRange(0, 5);  // a load's four steps never fill the bar
   ProgressBar1->setValue(0);
   ProgressBar1->setGeometry(360, 5, 49, 9);
+  ProgressBar1->hide();  // shown only while a load runs
 }
 
 void StatusPanels::SetPanelText(int panel, const QString& text) { panels_[panel]->setText(text); }
@@ -36,7 +37,7 @@ QString StatusPanels::PanelText(int panel) const { return panels_[panel]->text()
 
 void StatusPanels::ShowProgress(int position) {
   ProgressBar1->setValue(position);
-  ProgressBar1->repaint();  // a load holds the event loop, so paint now
+  ProgressBar1->setVisible(position != 0);
 }
 
 }  // namespace kelvane

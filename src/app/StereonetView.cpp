@@ -32,6 +32,7 @@ StereonetView::StereonetView(const FaultDocument& document, QWidget* parent)
   setObjectName("Stereonet");
   setMinimumSize(120, 120);
   setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
+  setFocusPolicy(Qt::StrongFocus);        // a pane the keyboard reaches (F6, Tab)
 }
 
 void StereonetView::NewPicture() {
@@ -115,6 +116,14 @@ void StereonetView::RequestDrawing() {
 void StereonetView::paintEvent(QPaintEvent*) {
   RequestDrawing();
   QPainter painter(this);
+  PaintNet(painter);
+  if (hasFocus()) {  // the pane that has the keyboard says so
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  }
+}
+
+void StereonetView::PaintNet(QPainter& painter) {
   if (shownVersion_ == current_) {
     painter.drawImage(0, 0, shown_);
     return;

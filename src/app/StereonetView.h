@@ -20,6 +20,7 @@
 #include "stereonet/StereonetDrawing.h"
 
 class QItemSelection;
+class QPainter;
 
 namespace kelvane {
 
@@ -69,6 +70,7 @@ class StereonetView : public QWidget {
     bool operator==(const Version&) const = default;
   };
 
+  void PaintNet(QPainter& painter);
   StereonetFrame Frame() const;
   QSize PixelSize() const;
   // Starts drawing the view as it now stands, unless that is shown or under way.

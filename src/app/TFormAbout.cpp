@@ -26,7 +26,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName("FormAbout");
-  setWindowTitle("Form_About");
+  setWindowTitle("About Kelvane");
   setModal(false);
   setFixedSize(234, 171);
 

@@ -4,13 +4,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "app/Activity.h"
 #include "app/AnalysisPanel.h"
@@ -18,18 +24,21 @@
 #include "app/FieldBookEditor.h"
 #include "app/GridModel.h"
 #include "app/HeaderPanel.h"
+#include "app/HelpWindow.h"
 #include "app/Icons.h"
 #include "app/LiveConversion.h"
+#include "app/OffThread.h"
 #include "app/ProblemsDock.h"
 #include "app/QtUserDialogs.h"
-#include "app/SourceEditor.h"
 #include "app/ResultGridView.h"
+#include "app/SourceEditor.h"
 #include "app/StatusPanels.h"
 #include "app/StereonetView.h"
 #include "app/TFormAbout.h"
 #include "document/ProblemCounts.h"
 #include "export/OutputChoice.h"
 #include "files/AtomicFile.h"
+#include "files/FileReading.h"
 #include "files/SameFile.h"
 #include "import/ForeignInput.h"
 #include "stereonet/raster/StereonetRaster.h"
@@ -46,13 +55,25 @@ char RegionalDecimalSeparator() {
   const char16_t c = separator.size() == 1 ? separator.at(0).unicode() : u'.';
   return c < 0x80 && IsUsableDecimalSeparator(static_cast<char>(c)) ? static_cast<char>(c) : '.';
 }
+
+std::unique_ptr<QSettings> SettingsIn(const QString& file) {
+  if (file.isEmpty()) return std::make_unique<QSettings>("Kelvane", "kelvane");
+  return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+// A dropped local file's path as the bytes its URL carries: toLocalFile()
+// would read them as UTF-8 and lose a name that is not.
+std::string PathOfUrl(const QUrl& url) {
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
 }  // namespace
 
-TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recoveryFolder)
-    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(this)),
+TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recoveryFolder, const QString& settingsFile)
+    : settings_(SettingsIn(settingsFile)),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(this, settings_.get())),
       model_(new GridModel(document_, this)),
-      editor_(new FieldBookEditor(*dialogs_, document_.Problems(), [this] { return CurrentOptions(); },
-                                  [this](const QString& path) { LoadFile(path); }, recoveryFolder, this)) {
+      editor_(new FieldBookEditor(*dialogs_, [this] { return CurrentOptions(); },
+                                  [this](const std::string& path) { LoadFile(path); }, recoveryFolder, this)) {
   setObjectName("FormMain");
   setWindowTitle(" Kelvane");
   setWindowIcon(IconOf(Picture::Program));
@@ -63,18 +84,22 @@ TFormMain::TFormMain(std::unique_ptr<UserDialogs> dialogs, const QString& recove
   CreateCentralArea();
   CreateProblemsView();
   CreateStatusBar();
+  ConnectPanes();
   FormAbout = new TFormAbout(this);
+  help_ = new HelpWindow(this);
   UpdateEditMenu();
-  resize(566, 394);
-  move(211, 112);
-  StringGrid1->FitColumns(frameGeometry().width());
+  FirstPlacement();
+  RestoreSettings();
+  FitGrid();
+  StringGrid1->setFocus();
 }
 
 // The views read the document's grid, so they go before it does. Nothing
 // may call back into the window while its parts go: focus moves and docks
 // hide as widgets are destroyed.
 TFormMain::~TFormMain() {
-  for (QObject* sender : std::initializer_list<QObject*>{editor_, StringGrid1->selectionModel(), problemsDock_, model_})
+  for (QObject* sender : std::initializer_list<QObject*>{editor_, StringGrid1->selectionModel(), problemsDock_, model_,
+                                                          centralArea_, qApp})
     sender->disconnect(this);
   delete centralWidget();
 }
@@ -94,15 +119,24 @@ Options TFormMain::CurrentOptions() const {
 void TFormMain::LoadFile(const QString& path) { LoadFile(BytesFromPath(path)); }
 
 void TFormMain::LoadFile(const std::string& path) {
+  if (loading_) return;  // the window takes no input while it loads; a second load waits for none
   const Activity activity("Cannot open the file " + TextFromBytes(FileNameOf(path)));
   const Options options = CurrentOptions();
+  // The new document is built aside: the window shows the one it has, whole,
+  // until the new one replaces it, and keeps it when the load is refused.
+  FaultDocument loaded;
   InputChoice choice;
   OpenedInput opened;
+  QPointer<StatusPanels> status = status_;
   for (;;) {
-    model_->Reset([&] {
-      opened = OpenInput(document_, path, FileNameOf(path), choice, options,
-                         [this](int position) { status_->ShowProgress(position); });
+    loading_ = true;
+    RunOffThread([&] {
+      opened = OpenInput(loaded, path, FileNameOf(path), choice, options, [status](int position) {
+        QMetaObject::invokeMethod(status, [status, position] { if (status) status->ShowProgress(position); },
+                                  Qt::QueuedConnection);
+      });
     });
+    loading_ = false;
     if (!opened.header) break;
     // A table whose header does not name its columns: the person names them.
     QStringList header;
@@ -111,35 +145,29 @@ void TFormMain::LoadFile(const std::string& path) {
     const std::size_t missing = message.find("no column is named ");
     choice.columns = dialogs_->ChooseColumns(
         header, missing == std::string::npos ? QString() : TextFromBytes(message.substr(missing + 19)));
-    if (!choice.columns) return;
+    if (!choice.columns) break;
   }
-  const LoadOutcome& outcome = opened.outcome;
-  const QString name = TextFromBytes(document_.LoadedFileName());
-  const QString count = TextFromBytes(document_.FaultCountText());
-  // A refused load leaves the document as it was, unless memory ran short
-  // part way and it went back to its start-up state: then the window follows.
-  const bool changed = outcome.Loaded() || status_->PanelText(0) != name || status_->PanelText(1) != count;
-  if (changed) {
-    status_->SetPanelText(0, name);
-    status_->SetPanelText(1, count);
-  }
-  if (!outcome.Loaded()) {
-    dialogs_->ShowMessage(TextFromBytes(outcome.message));
-    if (changed) ShowDocument();
-    return;
-  }
-  // An import is a new field book, unsaved, that a save offers to write beside the file as .txt.
-  importSummary_ = opened.layout ? TextFromBytes(opened.Summary()) : QString();
-  importStatus_->setText(opened.layout ? TextFromBytes(opened.Counts()) : QString());
-  if (opened.layout) {
-    editor_->FileImported(QFile::decodeName(QByteArray::fromStdString(FieldBookNameFor(path))), document_.LoadedText(),
-                          document_.Origin());
+  if (!opened.outcome.Loaded()) {
+    if (!opened.header) dialogs_->ShowMessage(TextFromBytes(opened.outcome.message));
   } else {
-    editor_->FileLoaded(QFile::decodeName(QByteArray::fromStdString(path)), document_.LoadedText(),
-                        document_.LoadedTextEndsAtNul());
+    model_->Reset([&] { document_ = std::move(loaded); });
+    StringGrid1->scrollToTop();
+    StringGrid1->horizontalScrollBar()->setValue(0);
+    // An import is a new field book, unsaved, that a save offers to write beside the file as .txt.
+    importSummary_ = opened.layout ? TextFromBytes(opened.Summary()) : QString();
+    importStatus_->setText(opened.layout ? TextFromBytes(opened.Counts()) : QString());
+    if (opened.layout) {
+      editor_->FileImported(QFile::decodeName(QByteArray::fromStdString(FieldBookNameFor(path))), document_.LoadedText(),
+                            document_.Origin(), document_.SharedProblems());
+    } else {
+      editor_->FileLoaded(path, document_.LoadedText(), document_.LoadedTextEndsAtNul(), document_.SharedProblems());
+      AddRecentFile(path);
+    }
+    ShowDocument();
+    if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
   }
-  ShowDocument();
-  if (document_.Problems().Count(Severity::Error) > 0) ShowProblemsView();
+  if (closeAfterLoad_) QTimer::singleShot(0, this, &QWidget::close);
+  closeAfterLoad_ = false;
 }
 
 void TFormMain::ShowProblemsView() {
@@ -151,13 +179,22 @@ void TFormMain::ShowProblemsView() {
 void TFormMain::ShowDocument() {
   status_->SetPanelText(0, TextFromBytes(document_.LoadedFileName()));
   status_->SetPanelText(1, TextFromBytes(document_.FaultCountText()));
+  StringGrid1->SetHint({});
+  std::size_t plane = 0, striae = 0;
+  for (int i = 1; i <= document_.FaultCount(); ++i) {
+    const Tdata& record = document_.Records()[static_cast<std::size_t>(i)];
+    plane = std::max(plane, record.PlaneText.size());
+    striae = std::max(striae, record.StriaeText.size());
+  }
+  StringGrid1->FitContents(document_.Grid().RowCount() - 1, static_cast<int>(plane), static_cast<int>(striae));
+  FitGrid();
   ShowProblemCounts();
   emit DocumentChanged();
 }
 
 void TFormMain::ShowProblemCounts() {
-  problemsDock_->Refresh();
-  editor_->ProblemsChanged();
+  problemsDock_->Refresh(document_.SharedProblems());
+  editor_->ProblemsChanged(document_.SharedProblems());
   problemCounts_->setText(ProblemCountText());
 }
 
@@ -178,27 +215,32 @@ void TFormMain::ApplyConversion(const std::shared_ptr<ConvertedText>& result) {
 }
 
 void TFormMain::UpdateTitle() {
+  UpdateEditMenu();  // a book open has records to select
   const FieldBookSession& book = editor_->Book();
   if (!book.IsOpen()) {
     setWindowTitle(" Kelvane");
     return;
   }
   // An import's title says which layout was read and what became of its rows, until the book is saved.
-  const bool imported = !importSummary_.isEmpty() && book.Path().isEmpty() && !book.ProposedPath().isEmpty();
+  const bool imported = !importSummary_.isEmpty() && book.Path().empty() && !book.ProposedPath().isEmpty();
   setWindowTitle(" Kelvane - " + book.Name() + "[*]" + (imported ? " - " + importSummary_ : QString()));
   setWindowModified(editor_->HasUnsavedEdits());
 }
 
+// Of the grid and the source view, Copy and Select All act on the one that
+// had the keyboard last, so that they still do while a menu is open.
 void TFormMain::UpdateEditMenu() {
-  const bool inSource = editor_->Editing();
-  const bool gridCells = StringGrid1->hasFocus() && StringGrid1->selectionModel()->hasSelection();
+  if (StringGrid1->hasFocus()) sourceLast_ = false;
+  if (editor_->Editing()) sourceLast_ = true;
+  const bool inSource = sourceLast_ && editor_->ViewSourceAction()->isChecked();
+  const bool gridCells = !inSource && StringGrid1->selectionModel()->hasSelection();
   copyAction_->setEnabled(gridCells || (inSource && editor_->Source()->textCursor().hasSelection()));
-  selectAllAction_->setEnabled(inSource || StringGrid1->hasFocus());
-  Edit1->menuAction()->setEnabled(inSource || gridCells);
+  selectAllAction_->setEnabled(inSource || editor_->Book().IsOpen());
+  Edit1->menuAction()->setEnabled(inSource || gridCells || editor_->Book().IsOpen());
 }
 
 void TFormMain::CopyClick() {
-  if (editor_->Source()->hasFocus()) {
+  if (sourceLast_ && editor_->ViewSourceAction()->isChecked()) {
     editor_->Source()->copy();
     return;
   }
@@ -206,7 +248,7 @@ void TFormMain::CopyClick() {
 }
 
 void TFormMain::SelectAllClick() {
-  if (editor_->Source()->hasFocus()) {
+  if (sourceLast_ && editor_->ViewSourceAction()->isChecked()) {
     editor_->Source()->selectAll();
   } else {
     StringGrid1->selectAll();
@@ -214,8 +256,8 @@ void TFormMain::SelectAllClick() {
 }
 
 void TFormMain::ShowProblem(const Problem& problem) {
-  if (problem.recordNumber > 0) SelectRecord(problem.recordNumber);
-  editor_->ShowLine(problem.line, problem.TextColumn());
+  if (problem.recordNumber > 0) StringGrid1->SelectRecordRow(problem.recordNumber);
+  editor_->ShowLine(problem.line, problem.TextColumn(), problem.length);
 }
 
 void TFormMain::MisfitLimitClick() {
@@ -227,16 +269,29 @@ void TFormMain::MisfitLimitClick() {
   ShowProblemCounts();
 }
 
+void TFormMain::ProjectionToggled() {
+  if (!editor_->Book().IsOpen()) return;
+  statusBar()->showMessage("The projection applies at the next load: press F5 to load the field book again.", 10000);
+}
+
 void TFormMain::closeEvent(QCloseEvent* event) {
-  if (!editor_->ConfirmUnsavedEdits()) {
-    event->ignore();
+  event->ignore();
+  if (loading_) {
+    closeAfterLoad_ = true;  // once the load has ended
     return;
   }
-  editor_->StopConverting();
+  if (!editor_->ConfirmUnsavedEdits()) return;
+  editor_->Closing();
+  SaveSettings();
   event->accept();
 }
 
 void TFormMain::Save1Click() {
+  if (editor_->HasUnsavedEdits()) {
+    const TableOrFieldBook answer = dialogs_->AskTableOrFieldBook(editor_->Book().Name());
+    if (answer == TableOrFieldBook::SaveFieldBook) editor_->SaveFieldBook();
+    if (answer != TableOrFieldBook::SaveTable) return;
+  }
   const ProblemList& problems = document_.Problems();
   if (problems.RecordsWith(Severity::Error) > 0) {
     int unread = 0;
@@ -253,9 +308,7 @@ void TFormMain::Save1Click() {
   const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
   const FieldBookSession& book = editor_->Book();
-  if (!book.Path().isEmpty() && IsSameFile(path, BytesFromPath(book.Path())) &&
-      !dialogs_->AskToReplaceFieldBook(book.Name()))
-    return;
+  if (!book.Path().empty() && IsSameFile(path, book.Path()) && !dialogs_->AskToReplaceFieldBook(book.Name())) return;
   const OutputChoice choice = *OutputChoiceForFileName(path, OfferedOutputs::SaveLayouts);
   std::string error;
   const auto file = Render(choice, document_, document_.LoadedFileName(), error);
@@ -267,12 +320,18 @@ void TFormMain::ExportStereonetClick() {
   if (!chosen) return;
   const Activity writing = Activity::Writing(*chosen);
   std::string error;
-  if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error))
+  if (!ExportStereonet(BytesFromPath(*chosen), stereonet_->Picture(), ExportedStereonetSize, error)) {
     dialogs_->ShowError(CannotWriteMessage(BytesFromPath(*chosen), error));
+    return;
+  }
+  dialogs_->ShowMessage("Wrote the stereonet to " + *chosen + ".");
 }
 
 void TFormMain::ExportDataClick() {
-  const std::optional<QString> chosen = dialogs_->ChooseFileToExportData();
+  const std::string& book = editor_->Book().Path();
+  const QString proposed = book.empty() ? QString() : TextFromBytes(book.substr(0, book.size() - FileNameOf(book).size()) +
+                                                                    BaseNameOf(book));
+  const std::optional<QString> chosen = dialogs_->ChooseFileToExportData(proposed);
   if (!chosen) return;
   const Activity writing = Activity::Writing(*chosen);
   const std::string path = BytesFromPath(*chosen);
@@ -287,7 +346,7 @@ void TFormMain::ExportDataClick() {
     dialogs_->ShowError(CannotWriteMessage(path, error));
     return;
   }
-  dialogs_->ShowMessage(TextFromBytes(ExportReport(file->counts, FileNameOf(path))));
+  dialogs_->ShowReport(TextFromBytes(ExportReport(file->counts, FileNameOf(path))), TextFromBytes(file->leftOutLines));
 }
 
 void TFormMain::StereonetSettingsClick() {
@@ -303,7 +362,11 @@ void TFormMain::GridSelectionChanged() {
   analysis_->SetHighlighted(selected);
 }
 
-void TFormMain::SelectRecord(int recordNumber) { StringGrid1->SelectRecordRow(recordNumber); }
+void TFormMain::SelectRecord(int recordNumber) {
+  StringGrid1->SelectRecordRow(recordNumber);
+  if (recordNumber >= 1 && recordNumber <= document_.FaultCount())
+    editor_->ShowLine(document_.Records()[static_cast<std::size_t>(recordNumber)].LineIndex + 1, 1, 0);
+}
 
 void TFormMain::Open1Click() {
   if (!editor_->ConfirmUnsavedEdits()) return;
@@ -329,7 +392,12 @@ void TFormMain::OptionClick() {
 // FormResize: the Remark column follows the window's outer width.
 void TFormMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  FitGrid();
+}
+
+void TFormMain::FitGrid() {
   StringGrid1->FitColumns(frameGeometry().width());
+  Panel_base->FollowColumns(*StringGrid1);
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -346,6 +414,10 @@ void TFormMain::dropEvent(QDropEvent* event) {
 }
 
 void TFormMain::FilesDropped(const QList<QUrl>& urls) {
+  if (loading_) {  // dropped while a load ran: taken once it has ended
+    QTimer::singleShot(50, this, [this, urls] { FilesDropped(urls); });
+    return;
+  }
   if (urls.size() > 1) {
     dialogs_->ShowMessage(PluralFilesMessage);
     return;
@@ -356,7 +428,7 @@ void TFormMain::FilesDropped(const QList<QUrl>& urls) {
     dialogs_->ShowMessage(QStringLiteral("Cannot open the file %1: not a local file").arg(url.toDisplayString()));
     return;
   }
-  LoadFile(url.toLocalFile());
+  LoadFile(PathOfUrl(url));
 }
 
 }  // namespace kelvane

@@ -14,6 +14,10 @@ namespace kelvane {
 enum class UnsavedEdits { Save, Discard, Cancel };
 // What to do with a table that would carry records with errors.
 enum class SaveWithErrors { SaveAnyway, Cancel, ShowProblems };
+// What to do with a field book another program changed since it was opened or saved.
+enum class ChangedOnDisk { Overwrite, Reload, Cancel };
+// What Save (the table) does while the field book has unsaved edits.
+enum class TableOrFieldBook { SaveFieldBook, SaveTable, Cancel };
 
 class UserDialogs {
  public:
@@ -23,12 +27,16 @@ class UserDialogs {
   virtual std::optional<QString> ChooseFileToSave() = 0;
   // Where to write the stereonet picture (.svg or .png).
   virtual std::optional<QString> ChooseFileToExport() = 0;
-  // Where to write the data in an exchange format, chosen by the name's extension.
-  virtual std::optional<QString> ChooseFileToExportData() = 0;
+  // Where to write the data in an exchange format, chosen by the name's
+  // extension; `proposed` is the path to offer without its extension (the
+  // field book's), which takes the chosen format's.
+  virtual std::optional<QString> ChooseFileToExportData(const QString& proposed) = 0;
   // Where to write the analysis's results (.txt or .json).
   virtual std::optional<QString> ChooseFileToExportResults() = 0;
   // A modal message with one OK button. Line breaks may be CR LF.
   virtual void ShowMessage(const QString& message) = 0;
+  // The same with `details` that the person may open: a list too long for the message.
+  virtual void ShowReport(const QString& message, const QString& details) = 0;
   // A modal error box for a command that failed.
   virtual void ShowError(const QString& message) = 0;
 
@@ -43,8 +51,14 @@ class UserDialogs {
   virtual SaveWithErrors AskToSaveWithErrors(int withErrors, int unread) = 0;
   // The table would replace the open field book `name`, its field notations lost.
   virtual bool AskToReplaceFieldBook(const QString& name) = 0;
-  // Unsaved edits of `name` were kept when the program last ended: open them?
-  virtual bool AskToRecover(const QString& name) = 0;
+  // Unsaved edits of the field book `path` (its whole path, or "Untitled")
+  // were kept when its window ended: open them? `asNewBook` when the file is
+  // gone or another file has taken its name, so they open as a new book.
+  virtual bool AskToRecover(const QString& path, bool asNewBook) = 0;
+  // The field book `name` was changed by another program: overwrite it with the edits, load it again, or cancel.
+  virtual ChangedOnDisk AskAboutChangedFile(const QString& name) = 0;
+  // Save writes the table, while the field book `name` has unsaved edits: save those instead, the table, or cancel.
+  virtual TableOrFieldBook AskTableOrFieldBook(const QString& name) = 0;
   // A new misfit limit in degrees, or nothing when the person cancels.
   virtual std::optional<double> AskMisfitLimit(double current) = 0;
   // The text to find in the source view, or nothing.

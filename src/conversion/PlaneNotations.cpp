@@ -83,6 +83,9 @@ bool RefuseQuadrantSide(ReadFailure* why, std::string_view dipText, std::string_
     if (written.find('.') != std::string::npos)
       return Refuse(why, ReadCode::PlaneNotANumber, "dip " + Quoted(written) + " is not a number", dipOffset,
                     written.size());
+    // A dip written with three digits is over 90 unless it starts with a 0.
+    if (written.front() != '0')
+      return Refuse(why, ReadCode::PlaneDipTooLong, "dip " + written + " is more than 90", dipOffset, written.size());
     return Refuse(why, ReadCode::PlaneDipTooLong,
                   "dip " + written + ": a quadrant plane holds a dip of at most two digits before its decimal point",
                   dipOffset, written.size());
@@ -165,7 +168,12 @@ bool ReadStrikeQuadrant(std::string_view token, float& dipDirection, float& dip,
   const std::size_t dipOffset = letterAt, sideOffset = letterAt + (parts.rest.size() - side.size());
 
   float strike = 0;
-  if (!ReadAngle(strikeText, strike, why, {true, "strike", 1})) return false;
+  if (!ReadAngle(strikeText, strike, why, {true, "strike", 1})) {
+    // Where the strike ends is a guess in a token that does not read: the whole token says what was written.
+    if (why && why->code == ReadCode::PlaneNotANumber && !strikeText.empty())
+      why->message = "strike " + Quoted(strikeText) + " in " + Quoted(token) + " is not a number";
+    return false;
+  }
   if (token.back() == 'V') {
     // Vertical: no range test and no reduction, so N90EV gives 360.
     dip = 90.0f;

@@ -67,7 +67,7 @@ bool ReadStriae(std::string_view token, float dipDirection, float dip, const Str
                     0, 1);
     default:
       return Refuse(why, ReadCode::StriaeNotation,
-                    Quoted(token) + " is no striae notation (trend/plunge as 30/40, R30N, P30N or AN30E)");
+                    Quoted(token) + " is not a striae notation (trend/plunge as 30/40, R30N, P30N or AN30E)");
   }
 }
 

@@ -20,7 +20,7 @@ LoadOutcome CannotOpen(const std::string& name, const std::string& reason) {
 }  // namespace
 
 FaultDocument::FaultDocument(ProblemDetail detail)
-    : problemDetail_(detail), records_(std::make_shared<RecordTable>(20)) {}
+    : problemDetail_(detail), records_(std::make_shared<RecordTable>(20)), problems_(std::make_shared<ProblemList>()) {}
 
 LoadOutcome FaultDocument::Load(const std::string& path, const Options& options, const ProgressCallback& progress) {
   return Load(path, FileNameOf(path), options, progress);
@@ -71,7 +71,7 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
   if (input.outcome == InputText::Outcome::TooLarge) return TooManyData();
   loadedLines_ = SplitIntoLines(input.text);
   if (loadedLines_.size() > static_cast<std::size_t>(MaximumLines)) {
-    if (limitAsProblem) problems_ = LineLimitProblems(loadedLines_.size());
+    if (limitAsProblem) problems_ = std::make_shared<ProblemList>(LineLimitProblems(loadedLines_.size()));
     return TooManyData();
   }
 
@@ -85,9 +85,9 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
     ConvertRecords(*records_, faultCount_, options, &report_);
     report(4);
     ShowRecords(*records_, faultCount_, options, grid_);
-    problems_ = FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_,
-                             input.endedAtNul ? std::optional<std::string_view>(input.text) : std::nullopt,
-                             origin.get());
+    problems_ = std::make_shared<ProblemList>(
+        FindProblems(loadedLines_, *records_, faultCount_, report_, options, problemDetail_,
+                     input.endedAtNul ? std::optional<std::string_view>(input.text) : std::nullopt, origin.get()));
     origin_ = std::move(origin);
     report(0);
     loadedFileName_ = name;
@@ -107,9 +107,9 @@ LoadOutcome FaultDocument::LoadRead(InputText input, const std::string& name, co
 void FaultDocument::Redisplay(const Options& options) { RedisplayRecords(*records_, faultCount_, options, grid_); }
 
 void FaultDocument::FindProblemsAgain(const Options& options) {
-  problems_ = FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_,
-                           loadedTextEndsAtNul_ ? std::optional<std::string_view>(loadedText_) : std::nullopt,
-                           origin_.get());
+  problems_ = std::make_shared<ProblemList>(
+      FindProblems(SplitIntoLines(loadedText_), *records_, faultCount_, report_, options, problemDetail_,
+                   loadedTextEndsAtNul_ ? std::optional<std::string_view>(loadedText_) : std::nullopt, origin_.get()));
 }
 
 }  // namespace kelvane

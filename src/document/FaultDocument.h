@@ -83,7 +83,10 @@ class FaultDocument {
   const std::string& LoadedFileName() const { return loadedFileName_; }
   // Status panel 1: "Number of Fault = " and, after a load, the count.
   const std::string& FaultCountText() const { return faultCountText_; }
-  const ProblemList& Problems() const { return problems_; }
+  const ProblemList& Problems() const { return *problems_; }
+  // The same list for views that keep it while the document is replaced: a
+  // load or a new misfit limit puts a new list in place, never changing one.
+  std::shared_ptr<const ProblemList> SharedProblems() const { return problems_; }
   // The bytes of the last completed load as read: up to a NUL, which ends
   // the text, and with a byte-order mark if the file began with one.
   const std::string& LoadedText() const { return loadedText_; }
@@ -110,7 +113,7 @@ class FaultDocument {
   std::string loadedFileName_;
   std::string faultCountText_ = "Number of Fault = ";
   ConversionReport report_;
-  ProblemList problems_;
+  std::shared_ptr<const ProblemList> problems_;
   std::string loadedText_;
   bool loadedTextEndsAtNul_ = false;
   std::shared_ptr<const ForeignOrigin> origin_;

@@ -94,8 +94,10 @@ bool CheckTokenCount(RecordProblems& out, std::string_view line, const LineCut& 
   } else {
     out.Add(Severity::Error, ProblemCode::TooFewTokens,
             [count] {
-              return "this line holds " + std::to_string(count) + (count == 1 ? " token" : " tokens") +
-                     "; a record needs a plane, striae and a sense";
+              // The pieces are taken in order, so what is missing is what comes last.
+              const char* missing = count == 1 ? "the striae and the sense are missing" : "the sense is missing";
+              return "this line holds " + std::to_string(count) + (count == 1 ? " token; " : " tokens; ") + missing +
+                     " (a record needs a plane, striae and a sense)";
             },
             data);
   }

@@ -88,9 +88,20 @@ std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const Fau
   std::vector<std::string> notes;
   auto bytes = format.write({faults, baseName, &notes, states != nullptr}, error);
   if (!bytes) return std::nullopt;
-  ExportedFile file{std::move(*bytes), CountExport(format, faults)};
+  ExportedFile file{std::move(*bytes), CountExport(format, faults), LeftOutLines(format, faults)};
   file.counts.notes = std::move(notes);
   return file;
+}
+
+std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFault> faults) {
+  std::string lines;
+  if (format.writesEveryRecord) return lines;
+  for (const ExportedFault& fault : faults) {
+    if (fault.Complete()) continue;
+    lines += "line " + std::to_string(fault.line) + " (record " + std::to_string(fault.record) +
+             "): " + std::string(LeftOutReasonText(fault.reason)) + "\n";
+  }
+  return lines;
 }
 
 std::string LeftOutSummary(const ExportCounts& counts) {

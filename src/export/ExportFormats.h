@@ -70,10 +70,15 @@ ExportCounts CountExport(const ExportFormat& format, std::span<const ExportedFau
 struct ExportedFile {
   std::string bytes;
   ExportCounts counts;
+  std::string leftOutLines;  // LeftOutLines of the export
 };
 std::optional<ExportedFile> ExportDocument(const ExportFormat& format, const FaultDocument& document,
                                            std::string_view baseName, std::string& error,
                                            const std::vector<std::optional<int>>* states = nullptr);
+
+// Each record the export left out on a line of its own, in file order:
+// "line 12 (record 10): plane not read". Empty when none was left out.
+std::string LeftOutLines(const ExportFormat& format, std::span<const ExportedFault> faults);
 
 // "left out 3 of 40 records: 2 plane not read, 1 sense does not fit the
 // striae", then the writer's notes, joined by "; "; empty when there is

@@ -26,12 +26,12 @@ std::optional<OutputChoice> OutputChoiceForFileName(std::string_view path, Offer
 std::optional<RenderedOutput> Render(const OutputChoice& choice, const FaultDocument& document,
                                      std::string_view inputPath, std::string& error,
                                      const std::vector<std::optional<int>>* states) {
-  if (choice.fieldBook) return RenderedOutput{document.LoadedText(), {}, {}};
-  if (!choice.exchange) return RenderedOutput{FormatGrid(document.Grid(), choice.grid), {}, {}};
+  if (choice.fieldBook) return RenderedOutput{document.LoadedText(), {}, {}, {}};
+  if (!choice.exchange) return RenderedOutput{FormatGrid(document.Grid(), choice.grid), {}, {}, {}};
   auto file = ExportDocument(*choice.exchange, document, BaseNameOf(inputPath), error, states);
   if (!file) return std::nullopt;
   std::string leftOut = LeftOutSummary(file->counts);
-  return RenderedOutput{std::move(file->bytes), file->counts, std::move(leftOut)};
+  return RenderedOutput{std::move(file->bytes), file->counts, std::move(leftOut), std::move(file->leftOutLines)};
 }
 
 }  // namespace kelvane

@@ -40,13 +40,15 @@ std::optional<OutputChoice> OutputChoiceForFileName(std::string_view path, Offer
 
 // What the choice writes for a loaded document; `inputPath` names the data in
 // the formats that hold a name. For an exchange format, `counts` says what was
-// written and left out and `leftOut` why (empty when nothing was); `states`
+// written and left out, `leftOut` why (empty when nothing was) and
+// `leftOutLines` each record left out, by line (LeftOutLines); `states`
 // (by record number) adds the tables' state column. Nothing, with `error`
 // set, when the bytes cannot be made.
 struct RenderedOutput {
   std::string bytes;
   ExportCounts counts;
   std::string leftOut;
+  std::string leftOutLines;
 };
 std::optional<RenderedOutput> Render(const OutputChoice& choice, const FaultDocument& document,
                                      std::string_view inputPath, std::string& error,

@@ -24,24 +24,31 @@ void MakeFolders(const std::string& folder) {
   ::mkdir(folder.c_str(), 0700);
 }
 
-// Opens the folder, which must be the user's own and no link; -1 with errno otherwise.
-int OpenOwnFolder(const std::string& folder) {
+}  // namespace
+
+int OpenPrivateFolder(const std::string& folder, bool make) {
+  if (make) MakeFolders(folder);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid()) return fd;
-  ::close(fd);
-  errno = EACCES;
-  return -1;
+  if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid()) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  if (::fchmod(fd, 0700) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
-}  // namespace
-
 int WritePrivateFile(const std::string& folder, const std::string& name, std::string_view bytes) {
-  MakeFolders(folder);
-  const int directory = OpenOwnFolder(folder);
+  const int directory = OpenPrivateFolder(folder, true);
   if (directory < 0) return errno;
-  int error = ::fchmod(directory, 0700) == 0 ? 0 : errno;
+  int error = 0;
   const SaveInProgress save;
   if (error == 0 && save.Interrupted()) error = EINTR;
   std::string temporary;
@@ -62,7 +69,7 @@ int WritePrivateFile(const std::string& folder, const std::string& name, std::st
 }
 
 std::optional<std::string> ReadPrivateFile(const std::string& folder, const std::string& name) {
-  const int directory = OpenOwnFolder(folder);
+  const int directory = OpenPrivateFolder(folder, false);
   if (directory < 0) return std::nullopt;
   const int fd = ::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   ::close(directory);

@@ -10,6 +10,12 @@
 
 namespace kelvane {
 
+// Opens `folder` for the user alone: when `make`, a missing folder is made
+// with mode 0700, and so are its missing parents; an existing one must be the
+// user's and not a link (else EACCES, ELOOP) and is given mode 0700. The
+// descriptor, or -1 with errno set.
+int OpenPrivateFolder(const std::string& folder, bool make);
+
 // Writes `bytes` to `name` in `folder` as a complete new file of mode 0600
 // renamed over the old one (a link of that name is replaced, never
 // followed). A missing folder is made with mode 0700, and so are its missing

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -103,7 +104,9 @@ TEST_F(AnalysisPanelTest, FollowsEveryLoadAndEdit) {
   ASSERT_TRUE(WaitUntil([&] { return !window->Editor()->ConversionPending(); }));
   WaitForPanel();
   EXPECT_EQ(Panel()->ShownAnalysis()->faults.leftOut.size(), 1u);
-  EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 1 (line 11: sense not N, R, D or S)"));
+  EXPECT_TRUE(Panel()->Summary()->text().startsWith("Faults used: 9, left out: 1\nMethod"));
+  EXPECT_EQ(Panel()->LeftOut()->toPlainText(), "line 11: sense not N, R, D or S\n");  // every one, in a list
+  EXPECT_FALSE(Panel()->LeftOut()->isHidden());
 
   window->LoadFile(WriteFile("three.txt", "N10E45SE 129.74/40.97 N\nN30W45NE 79.42/43.32 N\n"));
   WaitForPanel();
@@ -140,11 +143,13 @@ TEST_F(AnalysisPanelTest, ChoosingAFaultSelectsItsRecordAndTheGridSelectionHighl
 
   // Selecting a grid row selects it in the table and highlights it in both figures.
   Panel()->Net()->repaint();
+  ASSERT_TRUE(WaitUntil([&] { return !Panel()->Net()->Rendering(); }));
   const int netRenders = Panel()->Net()->RenderCount();
   window->SelectRecord(5);
   EXPECT_EQ(table->model()->index(table->currentIndex().row(), 1).data().toInt(), 5);
   EXPECT_EQ(SelectedGridRows(), QList<int>({5}));
-  Panel()->Net()->repaint();
+  Panel()->Net()->repaint();  // the figure is rendered off the window's thread
+  ASSERT_TRUE(WaitUntil([&] { return !Panel()->Net()->Rendering(); }));
   EXPECT_EQ(Panel()->Net()->RenderCount(), netRenders + 1);
   const QImage net = Panel()->Net()->grab().toImage();
   int orange = 0;  // near the highlight's 0xFF8C00, its antialiased edges too

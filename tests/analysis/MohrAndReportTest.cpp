@@ -107,6 +107,11 @@ TEST(StressSummary, NamesTheLeftOutLinesAxesPhiAndMisfit) {
             "line 5: plane not read; line 6: plane not read; and 1 more)\n"
             "Method: best fit\n"
             "No stress: 0 faults take part; the inversion needs at least 4");
+  // The window lists every record left out apart, one a line, and names none in the summary.
+  const StressAnalysis none = AnalyseStress(records, 6, {});
+  EXPECT_TRUE(StressSummary(none, 0).starts_with("Faults used: 0, left out: 6\nMethod: best fit\n"));
+  EXPECT_EQ(LeftOutList(none), "line 2: plane not read\nline 3: plane not read\nline 4: plane not read\n"
+                               "line 5: plane not read\nline 6: plane not read\nline 7: plane not read\n");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(AboutAndExitTest, AboutShowsSixLinesModelessAndHidesOnOkOrCloseBox) {
   window->OptionAbout->trigger();
   ASSERT_TRUE(about->isVisible());
   EXPECT_FALSE(about->isModal());
-  EXPECT_EQ(about->windowTitle(), "Form_About");
+  EXPECT_EQ(about->windowTitle(), "About Kelvane");
   const QStringList lines = about->Lines();
   ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], "Kelvane (ver. 2.2)");
@@ -49,9 +49,15 @@ TEST_F(AboutAndExitTest, ExitEndsTheProgramWhileAboutShows) {
     aboutWasShowing = window->About()->isVisible();
     window->Exit1->trigger();
   });
-  QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a watchdog, should Exit fail
+  // A watchdog, should Exit fail; gone with the test, so that it never ends a later test's event loops.
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
+  watchdog.start(5000);
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(aboutWasShowing);
+  // The last window's closing posted a quit of its own, which would end the next tests' dialogs at once.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
 // An object whose event handling fails with `error`, inside an activity when one is named.

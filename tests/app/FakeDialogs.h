@@ -6,8 +6,17 @@
 
 #include <QStringList>
 #include <deque>
+#include <ostream>
 
 #include "app/UserDialogs.h"
+
+// Texts in failure messages as texts, not as lists of bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+  *out << '{';
+  for (const QString& text : texts) *out << " \"" << text.toStdString() << '"';
+  *out << " }";
+}
 
 namespace kelvane {
 
@@ -23,6 +32,8 @@ class FakeDialogs : public UserDialogs {
   std::deque<SaveWithErrors> errorSaveAnswers;
   std::deque<bool> replaceAnswers;
   std::deque<bool> recoverAnswers;
+  std::deque<ChangedOnDisk> changedAnswers;
+  std::deque<TableOrFieldBook> tableOrBookAnswers;
   std::deque<std::optional<double>> misfitLimitAnswers;
   std::deque<QString> findAnswers;
   std::deque<QString> exportDataAnswers;
@@ -30,15 +41,24 @@ class FakeDialogs : public UserDialogs {
   std::deque<std::optional<ColumnChoice>> columnAnswers;
   QStringList proposedFieldBooks;  // what each Save Field Book As... offered first
   QStringList messages;
+  QStringList details;  // of each message, empty where it has none
   QStringList errors;
+  QStringList proposedExports;  // what each Export Data dialog offered
   QStringList questions;  // every question asked, in order, with what it named
 
   std::optional<QString> ChooseFileToOpen() override { return Next(openAnswers); }
   std::optional<QString> ChooseFileToSave() override { return Next(saveAnswers); }
   std::optional<QString> ChooseFileToExport() override { return Next(exportAnswers); }
-  std::optional<QString> ChooseFileToExportData() override { return Next(exportDataAnswers); }
+  std::optional<QString> ChooseFileToExportData(const QString& proposed) override {
+    proposedExports << proposed;
+    return Next(exportDataAnswers);
+  }
   std::optional<QString> ChooseFileToExportResults() override { return Next(resultsAnswers); }
-  void ShowMessage(const QString& message) override { messages << message; }
+  void ShowMessage(const QString& message) override { ShowReport(message, {}); }
+  void ShowReport(const QString& message, const QString& detail) override {
+    messages << message;
+    details << detail;
+  }
   void ShowError(const QString& message) override { errors << message; }
   std::optional<QString> ChooseFieldBookToSave(const QString& proposed) override {
     proposedFieldBooks << proposed;
@@ -60,9 +80,17 @@ class FakeDialogs : public UserDialogs {
     questions << "replace " + name;
     return Answer(replaceAnswers, false);
   }
-  bool AskToRecover(const QString& name) override {
-    questions << "recover " + name;
+  bool AskToRecover(const QString& path, bool asNewBook) override {
+    questions << (asNewBook ? "recover as new " : "recover ") + path;
     return Answer(recoverAnswers, false);
+  }
+  ChangedOnDisk AskAboutChangedFile(const QString& name) override {
+    questions << "changed " + name;
+    return Answer(changedAnswers, ChangedOnDisk::Cancel);
+  }
+  TableOrFieldBook AskTableOrFieldBook(const QString& name) override {
+    questions << "table or book " + name;
+    return Answer(tableOrBookAnswers, TableOrFieldBook::Cancel);
   }
   std::optional<double> AskMisfitLimit(double) override { return Answer(misfitLimitAnswers, std::optional<double>()); }
   std::optional<QString> AskTextToFind() override { return Next(findAnswers); }

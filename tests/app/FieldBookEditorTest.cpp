@@ -12,9 +12,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <fstream>
 #include <memory>
 
 #include "FakeDialogs.h"
+#include "SourceUnderlines.h"
 #include "app/ByteText.h"
 #include "app/FieldBookEditor.h"
 #include "app/LiveConversion.h"
@@ -28,19 +31,18 @@ namespace {
 class Host {
  public:
   explicit Host(const QString& recoveryFolder)
-      : editor(dialogs, document.Problems(), [] { return Options{}; }, [this](const QString& path) { Load(path); },
-               recoveryFolder) {
+      : editor(dialogs, [] { return Options{}; }, [this](const std::string& path) { Load(path); }, recoveryFolder) {
     QObject::connect(&editor, &FieldBookEditor::Converted, &editor,
                      [this](const std::shared_ptr<ConvertedText>& result) {
                        document = std::move(result->document);
-                       editor.ProblemsChanged();
+                       editor.ProblemsChanged(document.SharedProblems());
                      });
   }
 
-  void Load(const QString& path) {
-    loads << path;
-    if (document.Load(BytesFromPath(path), Options{}).Loaded())
-      editor.FileLoaded(path, document.LoadedText(), document.LoadedTextEndsAtNul());
+  void Load(const std::string& path) {
+    loads << TextFromBytes(path);
+    if (document.Load(path, Options{}).Loaded())
+      editor.FileLoaded(path, document.LoadedText(), document.LoadedTextEndsAtNul(), document.SharedProblems());
   }
 
   FakeDialogs dialogs;
@@ -76,7 +78,7 @@ class FieldBookEditorTest : public testing::Test {
   }
   // Opens a file as the window's Open does.
   void Open(const QString& path) {
-    host->Load(path);
+    host->Load(BytesFromPath(path));
     host->loads.clear();
   }
   // Replaces the text as typing would, and waits for its conversion.
@@ -84,7 +86,7 @@ class FieldBookEditorTest : public testing::Test {
     Editor().ViewSourceAction()->setChecked(true);
     Editor().Source()->selectAll();
     Editor().Source()->insertPlainText(text);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().ConversionPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().ConversionPending() && !Editor().KeepingCopy(); }, 10000));
   }
   QString SaveAs(const QString& name) {
     const QString path = folder.filePath(name);
@@ -108,7 +110,7 @@ TEST_F(FieldBookEditorTest, AnEditIsHandedOverAsAConversion) {
   EXPECT_EQ(Cell(5, 2), "?");  // the striae not read
   EXPECT_EQ(Cell(8, 2), "# typed");
   EXPECT_EQ(host->document.Problems().Count(Severity::Error), 1);
-  ASSERT_EQ(Editor().Source()->Underlines().size(), 1);  // underlined from the new list
+  EXPECT_EQ(AllUnderlines(Editor().Source()).size(), 1);  // underlined from the new list
   EXPECT_TRUE(Editor().HasUnsavedEdits());
   EXPECT_GE(titles.count(), 1);
 }
@@ -199,9 +201,9 @@ TEST_F(FieldBookEditorTest, RecoveryAfterACrash) {
   };
   const QString recovery = folder.filePath("recovery");
   EXPECT_EQ(mode(recovery), S_IFDIR | 0700u);
-  const QStringList copies = QDir(recovery).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  ASSERT_EQ(copies.size(), 1);
-  EXPECT_EQ(mode(recovery + "/" + copies[0]), S_IFREG | 0600u);
+  const QStringList entries = QDir(recovery).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ASSERT_EQ(QDir(recovery).entryList({"*.copy"}).size(), 1);  // beside the lock its window held
+  for (const QString& entry : entries) EXPECT_EQ(mode(recovery + "/" + entry), S_IFREG | 0600u) << entry.toStdString();
 
   host->dialogs.recoverAnswers.push_back(true);
   Editor().OfferRecovery();
@@ -219,6 +221,61 @@ TEST_F(FieldBookEditorTest, RecoveryAfterACrash) {
   Editor().OfferRecovery();
   Editor().OfferRecovery();  // asks no more
   EXPECT_EQ(host->dialogs.questions.size(), 1);
+}
+
+// Another program changed the file: Save Field Book asks before it writes,
+// and the watch on the file offers to load it again.
+TEST_F(FieldBookEditorTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
+  const QByteArray appended = QByteArray(Book) + "EW30N R20E S # added by another program\n";
+  const struct {
+    ChangedOnDisk answer;
+    QByteArray onDisk;   // afterwards
+    QString text;        // in the editor afterwards
+    bool unsaved;
+  } cases[] = {
+      {ChangedOnDisk::Cancel, appended, "NS60E R30N N # typed\n", true},
+      {ChangedOnDisk::Overwrite, "NS60E R30N N # typed\n", "NS60E R30N N # typed\n", false},
+      {ChangedOnDisk::Reload, appended, QString::fromLatin1(appended), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    Fresh();
+    const QString path = WriteFile("book.txt", Book);
+    Open(path);
+    Type("NS60E R30N N # typed\n");
+    QTest::qWait(20);  // a modification time of its own
+    std::ofstream(BytesFromPath(path), std::ios::app) << "EW30N R20E S # added by another program\n";
+    host->dialogs.changedAnswers.push_back(c.answer);
+    Editor().SaveFieldBookAction()->trigger();
+    EXPECT_EQ(host->dialogs.questions, QStringList{"changed book.txt"});
+    EXPECT_EQ(ReadFile(path), c.onDisk);
+    if (c.answer == ChangedOnDisk::Reload) Editor().ViewSourceAction()->setChecked(true);
+    EXPECT_EQ(Editor().Source()->Text(), c.text);
+    EXPECT_EQ(Editor().HasUnsavedEdits(), c.unsaved);
+  }
+  // Written again with the same bytes (touched, copied back) is no change: no question.
+  Fresh();
+  const QString path = WriteFile("book.txt", Book);
+  Open(path);
+  Type("NS60E R30N N # typed\n");
+  QTest::qWait(20);
+  WriteFile("book.txt", Book);
+  Editor().SaveFieldBookAction()->trigger();
+  EXPECT_TRUE(host->dialogs.questions.isEmpty());
+  EXPECT_EQ(ReadFile(path), "NS60E R30N N # typed\n");
+}
+
+TEST_F(FieldBookEditorTest, TheWatchOffersToLoadAChangedFileAgain) {
+  const QString path = WriteFile("book.txt", Book);
+  Open(path);
+  Editor().ViewSourceAction()->setChecked(true);
+  QTest::qWait(20);
+  std::ofstream(BytesFromPath(path), std::ios::app) << "EW30N R20E S\n";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Editor().ChangedBar()->isHidden(); }, 5000));
+  Editor().ChangedBar()->findChild<QPushButton*>("ReloadChanged")->click();
+  EXPECT_EQ(host->loads, QStringList{path});
+  EXPECT_TRUE(Editor().ChangedBar()->isHidden());
+  EXPECT_TRUE(Editor().Source()->Text().endsWith("EW30N R20E S\n"));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
 
+#include "SourceUnderlines.h"
 #include "WindowFixture.h"
 #include "app/FieldBookEditor.h"
 #include "app/HeaderPanel.h"
@@ -64,7 +66,7 @@ TEST_F(FieldBookTest, AnEditUpdatesGridNetAndProblems) {
   EXPECT_TRUE(window->isWindowModified());
   EXPECT_EQ(window->windowTitle(), " Kelvane - book.txt[*]");
   // The underline and its tooltip.
-  ASSERT_EQ(window->Editor()->Source()->Underlines().size(), 1);
+  EXPECT_EQ(AllUnderlines(window->Editor()->Source()), QList<Underline>({{4, 7, 9}}));  // the rake's "91"
   EXPECT_EQ(window->Editor()->Source()->MessagesAt(4, 7), QStringList{"rake 91 is above 90"});
   EXPECT_TRUE(window->Editor()->Source()->MessagesAt(4, 1).isEmpty());
   // Undo gives the loaded text back.
@@ -83,8 +85,14 @@ TEST_F(FieldBookTest, ChoosingAProblemSelectsItsRecordAndLine) {
   const QModelIndexList rows = window->GridView()->selectionModel()->selectedRows();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 1);  // record 2
-  EXPECT_EQ(window->Editor()->Source()->textCursor().blockNumber(), 2);
-  EXPECT_EQ(window->Editor()->Source()->textCursor().positionInBlock(), 11);  // the sense 'X'
+  // The line, with the problem's characters selected.
+  const QTextCursor cursor = window->Editor()->Source()->textCursor();
+  EXPECT_EQ(cursor.blockNumber(), 2);
+  EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), 11);
+  EXPECT_EQ(cursor.selectedText(), "X");  // the sense
+  // A record chosen on the net or in the misfit table shows its line too.
+  window->SelectRecord(1);
+  EXPECT_EQ(window->Editor()->Source()->textCursor().blockNumber(), 1);
 }
 
 TEST_F(FieldBookTest, UnsavedEditsAskOnOpenDropNewAndClose) {

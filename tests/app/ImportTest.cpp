@@ -27,7 +27,7 @@ TEST_F(ImportTest, AForeignFileBecomesANewFieldBookNamedAfterIt) {
             "(fields separated by commas)");
   EXPECT_EQ(window->statusBar()->findChild<QLabel*>("ImportStatus")->text(),
             "TectonicsFP fault planes: 2 of 3 rows became records, 1 problem");
-  EXPECT_EQ(window->Editor()->Book().Path(), QString());
+  EXPECT_TRUE(window->Editor()->Book().Path().empty());
   EXPECT_EQ(window->Editor()->Book().Name(), "ridge.txt");
 
   // Save Field Book offers ridge.txt beside the file; the file itself stays as it was.

@@ -132,7 +132,7 @@ TEST_F(LoadTest, TwoDroppedFilesAreRefusedWithoutALoad) {
             QStringList({"Plural files were dropped.\r\nThis application accept only one file at a time."}));
   EXPECT_EQ(progress.count(), 0);
   EXPECT_EQ(Panel(0), "");
-  EXPECT_EQ(Panel(1), "Number of Fault = ");
+  EXPECT_EQ(Panel(1), "");
 }
 
 TEST_F(LoadTest, SecondLoadLeavesNothingOfTheFirst) {

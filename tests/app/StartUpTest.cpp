@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <functional>
 
 #include "WindowFixture.h"
 #include "app/HeaderPanel.h"
@@ -38,8 +39,8 @@ TEST_F(StartUpTest, CaptionAndMenusWithMnemonics) {
   EXPECT_EQ(Texts(bar), QStringList({"&File", "&Edit", "&View", "&Option", "&Help"}));
 
   EXPECT_EQ(Texts(MenuTitled(bar, "&File")),
-            QStringList({"&New", " &Open", " &Save", "Export &Data...", "Export Stereonet...", "", "Save Field &Book",
-                         "Save Field Book &As...", "&Reload", "", "E&xit"}));
+            QStringList({"&New", " &Open", "Open Rec&ent", " &Save", "Export &Data...", "Export S&tereonet...", "",
+                         "Save Field &Book", "Save Field Book &As...", "&Reload", "", "E&xit"}));
   // Nothing to edit at start: the grid holds no cells to copy and the source view is hidden.
   QMenu* edit = MenuTitled(bar, "&Edit");
   EXPECT_FALSE(edit->menuAction()->isEnabled());
@@ -48,7 +49,29 @@ TEST_F(StartUpTest, CaptionAndMenusWithMnemonics) {
   EXPECT_EQ(Texts(option), QStringList({"Integer &or Float", "&Fault Orientation", "&Misfit Limit..."}));
   EXPECT_EQ(Texts(option->actions()[0]->menu()), QStringList({"&Integer", "&Float"}));
   EXPECT_EQ(Texts(option->actions()[1]->menu()), QStringList({"&Dip Direction", "&Right-Hand Rule", "&Left-Hand Rule"}));
-  EXPECT_EQ(Texts(MenuTitled(bar, "&Help")), QStringList({"&About"}));
+  EXPECT_EQ(Texts(MenuTitled(bar, "&View")),
+            QStringList({"&Stereonet", "&Analysis", "S&ource", "&Problems", "", "&Equal-Area (Schmidt)",
+                         "Equal-An&gle (Wulff)", "", "10° &Net", "", "Ne&xt Pane", "Pre&vious Pane"}));
+  EXPECT_EQ(Texts(MenuTitled(bar, "&Help")), QStringList({"Kelvane &Help", "&About"}));
+  EXPECT_EQ(window->HelpAction()->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// Alt and a letter reach one item of a menu, never two.
+TEST_F(StartUpTest, EveryMenuItemHasAMnemonicOfItsOwn) {
+  std::function<void(const QWidget*, const QString&)> check = [&](const QWidget* menu, const QString& path) {
+    QSet<QChar> letters;
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QString text = action->text();
+      const qsizetype mark = text.indexOf('&');
+      SCOPED_TRACE((path + text).toStdString());
+      ASSERT_GE(mark, 0);
+      EXPECT_FALSE(letters.contains(text.at(mark + 1).toLower()));
+      letters.insert(text.at(mark + 1).toLower());
+      if (action->menu()) check(action->menu(), path + text + " > ");
+    }
+  };
+  check(window->menuBar(), "");
 }
 
 TEST_F(StartUpTest, StandardShortcutsAndPictures) {
@@ -150,11 +173,15 @@ TEST_F(StartUpTest, RemarkColumnFollowsTheWindowWidth) {
   EXPECT_EQ(window->GridView()->GridColumnWidth(8), window->frameGeometry().width() - 378);
 }
 
-TEST_F(StartUpTest, StatusBarPanelsAndIdleProgressBarInside) {
+// Before a load the status bar says nothing, and there is no progress bar
+// while nothing runs; the grid says how to start.
+TEST_F(StartUpTest, StatusBarPanelsAndProgressBarInside) {
   EXPECT_EQ(Panel(0), "");
-  EXPECT_EQ(Panel(1), "Number of Fault = ");
+  EXPECT_EQ(Panel(1), "");
+  EXPECT_EQ(window->GridView()->Hint(), "Open a field book with Ctrl+O, or drop one here.");
   QProgressBar* bar = window->Status()->ProgressBar();
   EXPECT_TRUE(window->statusBar()->isAncestorOf(bar));
+  EXPECT_TRUE(bar->isHidden());
   EXPECT_EQ(bar->value(), 0);
   EXPECT_EQ(bar->minimum(), 0);
   EXPECT_EQ(bar->maximum(), 5);

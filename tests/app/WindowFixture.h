@@ -27,7 +27,7 @@ class WindowFixture : public ::testing::Test {
     window.reset();
     auto fake = std::make_unique<FakeDialogs>();
     dialogs = fake.get();
-    window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder());
+    window = std::make_unique<TFormMain>(std::move(fake), RecoveryFolder(), SettingsFile());
   }
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -58,7 +58,10 @@ class WindowFixture : public ::testing::Test {
       dialogs->errorSaveAnswers.push_back(SaveWithErrors::SaveAnyway);
   }
 
-  QString RecoveryFolder() const { return folder.filePath("recovery"); }
+  // Where the window keeps unsaved edits, and what it remembers between
+  // runs; each test starts without either, beside its folder of files.
+  QString RecoveryFolder() const { return places.filePath("recovery"); }
+  QString SettingsFile() const { return places.filePath("settings.conf"); }
 
   // Drops URLs on the window the way the desktop does, and lets the queued load run.
   void DropUrls(const QList<QUrl>& urls) {
@@ -75,6 +78,7 @@ class WindowFixture : public ::testing::Test {
   QString Panel(int panel) const { return window->Status()->PanelText(panel); }
 
   QTemporaryDir folder;
+  QTemporaryDir places;
   FakeDialogs* dialogs;
   std::unique_ptr<TFormMain> window;
 };

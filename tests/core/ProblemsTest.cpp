@@ -60,17 +60,17 @@ TEST(Problems, LinesAndColumnsWhateverTheLineEnds) {
 TEST(Problems, LinesThatDoNotHoldThreeTokens) {
   EXPECT_EQ(ProblemsOf("NS60E N # two"),
             (std::vector<Expected>{{1, 1, 7, Severity::Error, ProblemCode::TooFewTokens,
-                                    "this line holds 2 tokens; a record needs a plane, striae and a sense"}}));
+                                    "this line holds 2 tokens; the sense is missing (a record needs a plane, striae and a sense)"}}));
   EXPECT_EQ(ProblemsOf("  NS60E #only"),
             (std::vector<Expected>{{1, 3, 5, Severity::Error, ProblemCode::TooFewTokens,
-                                    "this line holds 1 token; a record needs a plane, striae and a sense"}}));
+                                    "this line holds 1 token; the striae and the sense are missing (a record needs a plane, striae and a sense)"}}));
   EXPECT_EQ(ProblemsOf("NS60E\tR30N\tN"),
             (std::vector<Expected>{{1, 1, 12, Severity::Error, ProblemCode::TabSeparated,
                                     "tokens are separated by spaces; this line holds tab characters"}}));
   // The sense note the pass puts on such a line still has its reason.
   EXPECT_EQ(ProblemsOf("NS60E 30/40"),
             (std::vector<Expected>{{1, 1, 11, Severity::Error, ProblemCode::TooFewTokens,
-                                    "this line holds 2 tokens; a record needs a plane, striae and a sense"},
+                                    "this line holds 2 tokens; the sense is missing (a record needs a plane, striae and a sense)"},
                                    {1, 7, 5, Severity::Error, ReadCode::SenseNotAccepted,
                                     "sense '30/40' is not D, N, R or S"}}));
   EXPECT_EQ(ProblemsOf("NS60E\t30/40 R30N N"),

@@ -240,6 +240,7 @@ TEST_F(ExportOfFixture, CountsWhatEachFormatLeavesOutAndWhy) {
       EXPECT_EQ(counts.leftOut, 0);
       EXPECT_EQ(LeftOutSummary(counts), "");
       EXPECT_EQ(ExportReport(counts, "out.csv"), "Wrote 13 records to out.csv.");
+      EXPECT_EQ(LeftOutLines(format, faults), "");
     } else {
       EXPECT_EQ(counts.written, 8);
       EXPECT_EQ(counts.leftOut, 5);
@@ -249,6 +250,11 @@ TEST_F(ExportOfFixture, CountsWhatEachFormatLeavesOutAndWhy) {
       EXPECT_EQ(ExportReport(counts, "out.sdr"),
                 "Wrote 8 records to out.sdr.\r\nLeft out 5 records: 2 sense not accepted, 1 plane not read, "
                 "1 striae not read, 1 sense does not fit the striae.");
+      // Each one by its line, as the window's report lists them.
+      EXPECT_EQ(LeftOutLines(format, faults),
+                "line 10 (record 8): plane not read\nline 11 (record 9): striae not read\n"
+                "line 12 (record 10): sense not accepted\nline 13 (record 11): sense does not fit the striae\n"
+                "line 14 (record 12): sense not accepted\n");
     }
   }
 }

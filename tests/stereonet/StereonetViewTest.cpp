@@ -32,8 +32,8 @@ TEST_F(StereonetWindowTest, HiddenAtStartShownFromTheViewMenuAndTheToolButton) {
   const QList<QAction*> menus = window->menuBar()->actions();
   ASSERT_EQ(menus.size(), 5);
   EXPECT_EQ(Texts(menus[2]->menu()),
-            QStringList({"&Stereonet", "&Analysis", "S&ource", "&Problems", "", "Equal-&Area (Schmidt)",
-                         "Equal-An&gle (Wulff)", "", "10° &Net"}));
+            QStringList({"&Stereonet", "&Analysis", "S&ource", "&Problems", "", "&Equal-Area (Schmidt)",
+                         "Equal-An&gle (Wulff)", "", "10° &Net", "", "Ne&xt Pane", "Pre&vious Pane"}));
   EXPECT_TRUE(window->EqualAreaAction()->isChecked());
   EXPECT_TRUE(window->NetAction()->isChecked());
   EXPECT_FALSE(window->ViewStereonetAction()->icon().pixmap(16).isNull());
@@ -65,6 +65,7 @@ class StereonetViewTest : public WindowFixture {
     window->resize(1000, 600);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->GridView()->setFocus();  // the net chosen from the menu took the keyboard; its focus frame is no part of the net
   }
 
   StereonetView* View() const { return window->Stereonet(); }
@@ -224,7 +225,7 @@ QByteArray ManyRecords(int count) {
 }
 
 TEST_F(StereonetViewTest, ShowsTheGridFirstAndTheNetFollowsDrawnOffTheWindowsThread) {
-  const int rendersBefore = View()->BaseRenderCount();
+  const int rendersBefore = RendersAfterPaint();  // the empty net at start
   window->LoadFile(WriteFile("many.txt", ManyRecords(3000)));
   // The next frame: the grid shows the new rows, the net is not drawn on the window's thread.
   window->repaint();
@@ -240,16 +241,18 @@ TEST_F(StereonetViewTest, ShowsTheGridFirstAndTheNetFollowsDrawnOffTheWindowsThr
   EXPECT_EQ(View()->Picture().Records().size(), 3000u);
 }
 
+// A load keeps the window's events flowing, so the requests that follow one
+// another without a pause are new settings.
 TEST_F(StereonetViewTest, TheNewestRequestWins) {
   window->LoadFile(WriteFile("many.txt", ManyRecords(3000)));
-  View()->repaint();  // starts drawing the first file
-  const int rendersBefore = View()->BaseRenderCount();
-  window->LoadFile(WriteFile("two.txt", "NS60E 90/60 N\nEW30N R30E R\n"));
+  const int rendersBefore = RendersAfterPaint();
+  window->NetAction()->trigger();
+  View()->repaint();  // starts drawing the net without its 10° net
   window->EqualAngleAction()->trigger();
   const QImage shown = ShownNet();
-  // Only the last request was delivered: the first file's net never shows.
+  // Only the last request was delivered: the equal-area net never shows.
   EXPECT_EQ(View()->BaseRenderCount(), rendersBefore + 1);
-  EXPECT_EQ(View()->Picture().Records().size(), 2u);
+  EXPECT_EQ(View()->Picture().Records().size(), 3000u);
   EXPECT_EQ(View()->Picture().Settings().projection, ProjectionKind::EqualAngle);
   EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) ==
               RenderStereonet(View()->Picture(), View()->size()).convertToFormat(QImage::Format_RGB32));

@@ -116,3 +116,20 @@ SaveResult SaveAs(uid_t user, const std::string& path, const std::string& bytes)
 }
 
 }  // namespace kelvane::testing
+
+namespace kelvane::testing {
+
+int RunAs(uid_t user, const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (user != Root && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 ||
+                         ::setresuid(user, user, user) != 0))
+      ::_exit(255);
+    ::_exit(work());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace kelvane::testing

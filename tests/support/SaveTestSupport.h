@@ -69,3 +69,12 @@ struct SaveResult {
 SaveResult SaveAs(uid_t user, const std::string& path, const std::string& bytes);
 
 }  // namespace kelvane::testing
+
+namespace kelvane::testing {
+
+// Runs `work` in a child process with `user` as its user and group id and no
+// supplementary groups (Root stays root); its exit status, or -1 when the
+// child could not become that user or ended otherwise.
+int RunAs(uid_t user, const std::function<int()>& work);
+
+}  // namespace kelvane::testing
