@@ -71,6 +71,7 @@ TEST(WorkbookTemporaryFolder, AFullFolderIsNamedAsFull) {
   std::string why;
   if (!EnterPrivateMountNamespace(why)) GTEST_SKIP() << why;
   TemporaryFolder folder;
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);  // the user reaches the disk
   const SmallDisk disk(folder / "disk", "mode=0777,size=64k");
   if (!disk.Unavailable().empty()) GTEST_SKIP() << disk.Unavailable();
   disk.FillUp();

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "SaveTestSupport.h"
@@ -29,7 +31,7 @@ std::string CopyIn(const std::string& folder) {
 
 TEST(RecoveryFolderTest, ACopyIsOfferedOnlyOnceItsWindowIsGone) {
   TemporaryFolder temporary;
-  const std::string folder = temporary.PathOf("recovery");
+  const std::string folder = temporary / "recovery";
   auto window = RecoverySlot::Create(folder);
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->Write(window->Ticket(), "edits"), 0);
@@ -48,7 +50,7 @@ TEST(RecoveryFolderTest, ACopyIsOfferedOnlyOnceItsWindowIsGone) {
 
 TEST(RecoveryFolderTest, ARemovedCopyNeverComesBackAndAnOlderNeverReplacesANewer) {
   TemporaryFolder temporary;
-  auto slot = RecoverySlot::Create(temporary.PathOf("recovery"));
+  auto slot = RecoverySlot::Create(temporary / "recovery");
   ASSERT_NE(slot, nullptr);
   const std::uint64_t beforeRemoval = slot->Ticket();
   slot->RemoveCopy();
@@ -63,16 +65,16 @@ TEST(RecoveryFolderTest, ARemovedCopyNeverComesBackAndAnOlderNeverReplacesANewer
 TEST(RecoveryFolderTest, TheFolderAndItsCopiesAreTheUsersAlone) {
   TemporaryFolder temporary;
   const mode_t saved = ::umask(0);
-  const std::string made = temporary.PathOf("made/recovery");
+  const std::string made = temporary / "made/recovery";
   auto slot = RecoverySlot::Create(made);
   ::umask(saved);
   ASSERT_NE(slot, nullptr);
   ASSERT_EQ(slot->Write(slot->Ticket(), "edits"), 0);
-  EXPECT_EQ(ModeOf(temporary.PathOf("made")) & 07777, 0700u);
+  EXPECT_EQ(ModeOf(temporary / "made") & 07777, 0700u);
   EXPECT_EQ(ModeOf(made) & 07777, 0700u);
   EXPECT_EQ(ModeOf(CopyIn(made)), S_IFREG | 0600u);
   // A folder that was open to others is closed.
-  const std::string open = temporary.PathOf("open");
+  const std::string open = temporary / "open";
   ASSERT_EQ(::mkdir(open.c_str(), 0755), 0);
   ASSERT_NE(RecoverySlot::Create(open), nullptr);
   EXPECT_EQ(ModeOf(open) & 07777, 0700u);
@@ -80,12 +82,12 @@ TEST(RecoveryFolderTest, TheFolderAndItsCopiesAreTheUsersAlone) {
 
 TEST(RecoveryFolderTest, NoLinkPlantedThereIsFollowed) {
   TemporaryFolder temporary;
-  const std::string folder = temporary.PathOf("recovery");
+  const std::string folder = temporary / "recovery";
   const std::string victim = temporary.Write("victim.txt", "someone's file");
   // The folder itself a link: refused.
-  ASSERT_EQ(::symlink(temporary.PathOf("elsewhere").c_str(), temporary.PathOf("linked").c_str()), 0);
-  ASSERT_EQ(::mkdir(temporary.PathOf("elsewhere").c_str(), 0700), 0);
-  EXPECT_EQ(RecoverySlot::Create(temporary.PathOf("linked")), nullptr);
+  ASSERT_EQ(::symlink((temporary / "elsewhere").c_str(), (temporary / "linked").c_str()), 0);
+  ASSERT_EQ(::mkdir((temporary / "elsewhere").c_str(), 0700), 0);
+  EXPECT_EQ(RecoverySlot::Create(temporary / "linked"), nullptr);
   // A link that looks like a copy is never offered, and what it points to is never read.
   auto slot = RecoverySlot::Create(folder);
   ASSERT_NE(slot, nullptr);
@@ -98,7 +100,7 @@ TEST(RecoveryFolderTest, NoLinkPlantedThereIsFollowed) {
   ASSERT_EQ(::unlink(copy.c_str()), 0);
   ASSERT_EQ(::symlink(victim.c_str(), copy.c_str()), 0);
   ASSERT_EQ(slot->Write(slot->Ticket(), "second"), 0);
-  EXPECT_EQ(TemporaryFolder::Read(victim), "someone's file");
+  EXPECT_EQ(ReadBytes(victim), "someone's file");
   EXPECT_EQ(ModeOf(copy), S_IFREG | 0600u);
   EXPECT_EQ(slot->Read(), "second");
 }
@@ -107,15 +109,15 @@ TEST(RecoveryFolderTest, AnotherUsersFolderIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
   TemporaryFolder temporary;
   // Root in a folder of the user's.
-  const std::string users = temporary.PathOf("users");
+  const std::string users = temporary / "users";
   ASSERT_EQ(::mkdir(users.c_str(), 0700), 0);
   ASSERT_EQ(::chown(users.c_str(), testing::User, testing::User), 0);
   EXPECT_EQ(RecoverySlot::Create(users), nullptr);
   EXPECT_EQ(RecoverySlot::TakeOrphan(users), nullptr);
 
   // The user in a folder of the user's own, and in root's.
-  ASSERT_EQ(::chmod(temporary.PathOf("").c_str(), 0755), 0);
-  const std::string roots = temporary.PathOf("roots");
+  ASSERT_EQ(::chmod(temporary.Path().c_str(), 0755), 0);
+  const std::string roots = temporary / "roots";
   ASSERT_EQ(::mkdir(roots.c_str(), 0777), 0);
   EXPECT_EQ(testing::RunAs(testing::User,
                            [&] {

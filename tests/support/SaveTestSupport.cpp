@@ -48,6 +48,7 @@ EntryState StateOfEntry(const std::string& path) {
 
 FolderState StateOf(const std::string& folder) {
   FolderState state;
+  if (!std::filesystem::is_directory(folder)) return state;  // a missing folder holds nothing
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     state[entry.path().filename()] = StateOfEntry(entry.path());
   return state;
