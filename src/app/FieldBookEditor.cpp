@@ -106,7 +106,9 @@ void FieldBookEditor::CreateActions() {
 }
 
 QWidget* FieldBookEditor::CreateChangedBar() {
-  auto* bar = new QWidget;
+  // The editor's own until the window places it above its panes, so that it
+  // is freed with the editor wherever it is not placed.
+  auto* bar = new QWidget(this);
   bar->setObjectName("ChangedOnDiskBar");
   bar->setAutoFillBackground(true);
   QPalette palette = bar->palette();
