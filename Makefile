@@ -32,9 +32,10 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The same tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (Debug, its checks kept, at -O1: the tests run several times faster than at -O0).
+# (Debug, its checks kept, at -O1: the tests run several times faster than at -O0;
+# line tables only, -g1, for the reports' file and line at two thirds of the compile time).
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
 	      -DKELVANE_SANITIZE=ON -DKELVANE_BUILD_BENCH=OFF -DKELVANE_WARNINGS_AS_ERRORS=$(STRICT)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
@@ -42,7 +43,7 @@ test-sanitize: deps
 ci:
 	$(MAKE) test test-sanitize STRICT=ON
 
-# Each fuzzing harness for a bounded time (about 90 s in all), built with clang 14.
+# Each fuzzing harness for a bounded time, two at a time (about 50 s in all), built with clang 14.
 fuzz-ci: deps
 	scripts/fuzz-ci.sh $(FUZZ_BUILD)
 

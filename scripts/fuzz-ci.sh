@@ -19,7 +19,6 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-passed=0
 run() {  # harness corpus seconds max_len
   local harness=$1 corpus=$2 seconds=$3 max_len=$4
   mkdir -p "$work/$corpus"
@@ -32,14 +31,18 @@ run() {  # harness corpus seconds max_len
       [ -e "$artifact" ] && { echo "finding: $(basename "$artifact")"; base64 -w0 "$artifact"; echo; }
     done
     echo "fuzz-ci: $harness found a failure" >&2
-    echo "fuzz: $passed passed, 1 failed"
-    exit 1
+    return 1
   fi
   grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units' "$work/$harness.log" || true
-  passed=$((passed + 1))
 }
 
-run PipelineFuzzer pipeline "$PIPELINE_SECONDS" 4096
-run ReadNumberFuzzer read_number "$NUMBER_SECONDS" 1024
-run ConvertToNumberFuzzer convert_to_number "$NUMBER_SECONDS" 1024
-echo "fuzz: 3 passed, 0 failed"
+# One harness per core: the pipeline's beside the two number harnesses in turn.
+run PipelineFuzzer pipeline "$PIPELINE_SECONDS" 4096 >"$work/pipeline.out" 2>&1 &
+pipeline=$!
+failed=0
+run ReadNumberFuzzer read_number "$NUMBER_SECONDS" 1024 || failed=$((failed + 1))
+run ConvertToNumberFuzzer convert_to_number "$NUMBER_SECONDS" 1024 || failed=$((failed + 1))
+wait "$pipeline" || failed=$((failed + 1))
+cat "$work/pipeline.out"
+echo "fuzz: $((3 - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]
