@@ -91,12 +91,14 @@ TEST(RecoveryFolderTest, NoLinkPlantedThereIsFollowed) {
   // A link that looks like a copy is never offered, and what it points to is never read.
   auto slot = RecoverySlot::Create(folder);
   ASSERT_NE(slot, nullptr);
-  ASSERT_EQ(::symlink(victim.c_str(), (folder + "/0123456789abcdef.copy").c_str()), 0);
+  const std::string planted = folder + "/0123456789abcdef.copy";
+  ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
   EXPECT_EQ(RecoverySlot::TakeOrphan(folder), nullptr);
+  std::filesystem::remove(planted);  // before the window's own copy is looked for
   // A link put in place of a window's own copy is replaced, never written through.
   ASSERT_EQ(slot->Write(slot->Ticket(), "first"), 0);
-  const std::string copy = folder + "/" + std::filesystem::path(CopyIn(folder)).filename().string();
-  std::filesystem::remove(folder + "/0123456789abcdef.copy");
+  const std::string copy = CopyIn(folder);
+  ASSERT_FALSE(copy.empty());
   ASSERT_EQ(::unlink(copy.c_str()), 0);
   ASSERT_EQ(::symlink(victim.c_str(), copy.c_str()), 0);
   ASSERT_EQ(slot->Write(slot->Ticket(), "second"), 0);
