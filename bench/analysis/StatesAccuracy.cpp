@@ -16,42 +16,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "SyntheticFaults.h"
+#include "SyntheticPhases.h"
 #include "analysis/StressAnalysis.h"
 
 using namespace kelvane;
 
 namespace {
 
-struct Trial {
-  std::vector<PrincipalStress> truth;
-  std::vector<int> labels;
-  std::vector<FaultSlip> slips;
-};
-
-Trial Make(std::uint64_t seed, int phases, int each, double noise, double randomShare) {
-  synthetic::Random random(seed);
-  Trial t;
-  t.truth = synthetic::DistinctStresses(random, phases, 45);
-  std::vector<int> byRecord;
-  const RecordTable records = synthetic::PhasesOf(t.truth, each, random, noise, randomShare, byRecord);
-  const FaultSet set = CollectFaults(records, static_cast<int>(records.size()) - 1);
-  for (const AnalysedFault& f : set.faults) t.labels.push_back(byRecord[static_cast<std::size_t>(f.recordNumber)]);
-  t.slips = SlipsOf(set);
-  return t;
-}
-
-double WorstAxis(const PrincipalStress& a, const PrincipalStress& b) {
-  double worst = 0;
-  for (int k = 0; k < 3; ++k) worst = std::max(worst, AngleBetweenLines(ToSpace(a.axes.col(k)), ToSpace(b.axes.col(k))));
-  return worst;
-}
+using synthetic::MakePhases;
+using synthetic::WorstAxis;
 
 void Phases(int phases, int seeds) {
   int found = 0, rightCount = 0;
   double worstAxis = 0, worstPhi = 0, leastOwn = 1;
   for (int seed = 1; seed <= seeds; ++seed) {
-    const Trial t = Make(static_cast<std::uint64_t>(seed), phases, 40, 5, 0.1);
+    const synthetic::Phases t = MakePhases(static_cast<std::uint64_t>(seed), phases, 40, 5, 0.1);
     const auto separation = SeparateStates(t.slips, {}, {}, nullptr, 2);
     if (!separation || static_cast<int>(separation->states.size()) != phases) continue;
     ++rightCount;
@@ -90,11 +69,11 @@ int main(int argc, char** argv) {
   for (const int count : {40, 100}) {
     int one = 0;
     for (int seed = 1; seed <= seeds; ++seed)
-      one += SeparateStates(Make(static_cast<std::uint64_t>(seed), 1, count, 15, 0).slips, {}, {}, nullptr, 2)->states.size() == 1;
+      one += SeparateStates(MakePhases(static_cast<std::uint64_t>(seed), 1, count, 15, 0).slips, {}, {}, nullptr, 2)->states.size() == 1;
     std::printf("1 stress, %d faults, 15 deg noise: kept as one state in %d of %d seeds (%.0f %%)\n", count, one, seeds,
                 100.0 * one / seeds);
   }
-  const Trial large = Make(1000, 2, 455, 5, 0.1);
+  const synthetic::Phases large = MakePhases(1000, 2, 455, 5, 0.1);
   for (int run = 0; run < 3; ++run) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu = std::clock();

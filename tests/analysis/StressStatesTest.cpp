@@ -1,41 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "SyntheticFaults.h"
+#include "SyntheticPhases.h"
 #include "analysis/StressAnalysis.h"
 
 namespace kelvane {
 namespace {
 
-struct Phases {
-  std::vector<PrincipalStress> truth;
-  std::vector<int> labels;  // per fault of the set: its phase, -1 for a random one
-  std::vector<FaultSlip> slips;
-};
-
-Phases PhasesOf(std::uint64_t seed, int count, int each, double noise, double randomShare) {
-  synthetic::Random random(seed);
-  Phases p;
-  p.truth = synthetic::DistinctStresses(random, count, 45);
-  std::vector<int> phases;
-  const RecordTable records = synthetic::PhasesOf(p.truth, each, random, noise, randomShare, phases);
-  const FaultSet set = CollectFaults(records, static_cast<int>(records.size()) - 1);
-  for (const AnalysedFault& f : set.faults) p.labels.push_back(phases[static_cast<std::size_t>(f.recordNumber)]);
-  p.slips = SlipsOf(set);
-  return p;
-}
-
-double WorstAxis(const PrincipalStress& a, const PrincipalStress& b) {
-  double worst = 0;
-  for (int k = 0; k < 3; ++k) worst = std::max(worst, AngleBetweenLines(ToSpace(a.axes.col(k)), ToSpace(b.axes.col(k))));
-  return worst;
-}
+using synthetic::Phases;
+using synthetic::WorstAxis;
 
 // Two stresses 45 degrees apart or more, 40 faults each with 5 degrees of
 // noise and 10 % random faults: both found, each fault in its own.
 TEST(StressStates, SeparatesTwoPhasesWithRandomFaults) {
   for (const std::uint64_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
-    const Phases p = PhasesOf(seed, 2, 40, 5, 0.1);
+    const Phases p = synthetic::MakePhases(seed, 2, 40, 5, 0.1);
     const auto separation = SeparateStates(p.slips, {});
     ASSERT_TRUE(separation.has_value());
     ASSERT_EQ(separation->states.size(), 2u);
@@ -63,7 +42,7 @@ TEST(StressStates, SeparatesTwoPhasesWithRandomFaults) {
 TEST(StressStates, KeepsOneNoisyPhaseAsOneState) {
   int one = 0;
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-    const auto separation = SeparateStates(PhasesOf(seed, 1, 40, 15, 0).slips, {});
+    const auto separation = SeparateStates(synthetic::MakePhases(seed, 1, 40, 15, 0).slips, {});
     ASSERT_TRUE(separation.has_value());
     one += separation->states.size() == 1;
   }
@@ -71,7 +50,7 @@ TEST(StressStates, KeepsOneNoisyPhaseAsOneState) {
 }
 
 TEST(StressStates, TakesTheNumberOfStatesAndTheOutlierLimitAsked) {
-  const Phases p = PhasesOf(4, 2, 40, 5, 0.1);
+  const Phases p = synthetic::MakePhases(4, 2, 40, 5, 0.1);
   const auto three = SeparateStates(p.slips, {3, 30});
   ASSERT_TRUE(three.has_value());
   EXPECT_EQ(three->states.size(), 3u);
@@ -86,7 +65,7 @@ TEST(StressStates, TakesTheNumberOfStatesAndTheOutlierLimitAsked) {
 // in the same state: high for the phases' faults, the same with any number
 // of threads.
 TEST(StressStates, BootstrapGivesEachAssignmentItsConfidence) {
-  const Phases p = PhasesOf(5, 2, 30, 5, 0.1);
+  const Phases p = synthetic::MakePhases(5, 2, 30, 5, 0.1);
   const auto separation = SeparateStates(p.slips, {});
   ASSERT_TRUE(separation.has_value());
   ASSERT_EQ(separation->states.size(), 2u);
