@@ -1,6 +1,8 @@
 #include "app/TFormMain.h"
 
 #include <QApplication>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -393,6 +395,20 @@ void TFormMain::OptionClick() {
 void TFormMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FitGrid();
+  const QSize was = event->oldSize();
+  if (was.isValid() && (event->size().width() > was.width() || event->size().height() > was.height())) KeepOnScreen();
+}
+
+// A window widened for a pane it must not squeeze is moved back within its
+// screen, rather than left running off its edge.
+void TFormMain::KeepOnScreen() {
+  if (!isVisible() || isMaximized() || isFullScreen() || !screen()) return;
+  const QRect area = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  QPoint to = frame.topLeft();
+  if (frame.right() > area.right()) to.setX(std::max(area.left(), area.right() + 1 - frame.width()));
+  if (frame.bottom() > area.bottom()) to.setY(std::max(area.top(), area.bottom() + 1 - frame.height()));
+  if (to != frame.topLeft()) move(to);
 }
 
 void TFormMain::FitGrid() {

@@ -165,6 +165,7 @@ class TFormMain : public QMainWindow {
   void UpdateEditMenu();
   // The grid's columns and the band's captions over them, for the records shown.
   void FitGrid();
+  void KeepOnScreen();
   // A pane beside the grid was shown or hidden: the panes share the width again.
   void ArrangePanes();
   // The window's first size: two thirds of the screen, centred, and the Problems view's height.
