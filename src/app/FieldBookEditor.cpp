@@ -139,12 +139,7 @@ void FieldBookEditor::FileLoaded(const std::string& path, std::string bytes, boo
   EditsGone();
   origin_.reset();
   book_.Opened(path, std::move(bytes), endsAtNul);
-  problems_ = std::move(problems);
-  stale_ = true;
-  if (viewSourceAction_->isChecked()) FillSource();
-  changedBar_->hide();
-  WatchFile();
-  UpdateActions();
+  ShowBook(std::move(problems));
 }
 
 void FieldBookEditor::FileImported(const QString& proposedPath, std::string bytes,
@@ -154,6 +149,11 @@ void FieldBookEditor::FileImported(const QString& proposedPath, std::string byte
   EditsGone();
   origin_ = std::move(origin);
   book_.Imported(proposedPath, std::move(bytes));
+  ShowBook(std::move(problems));
+}
+
+// What every book handed in shares: its problems, the source view, the watch on its file.
+void FieldBookEditor::ShowBook(std::shared_ptr<const ProblemList> problems) {
   problems_ = std::move(problems);
   stale_ = true;
   if (viewSourceAction_->isChecked()) FillSource();

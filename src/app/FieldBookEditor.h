@@ -125,6 +125,7 @@ class FieldBookEditor : public QWidget {
   // The edits are replaced (a load, New) or saved: their copy goes.
   void EditsGone();
   // The book's file as the watch sees it: a change by another program is offered for reloading.
+  void ShowBook(std::shared_ptr<const ProblemList> problems);
   void WatchFile();
   void FileChangedOnDisk();
 

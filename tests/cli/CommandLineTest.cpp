@@ -11,11 +11,6 @@
 namespace kelvane::testing {
 namespace {
 
-const std::string Line1 = "NS60E 30/40 N";
-const std::string Row1 = "NS60E\t30/40\t90.0\t60.0\t29.4\t40.4\tN\tMisfit=0.6 \r\n";
-const std::string Line2 = "EW30N R30E R";
-const std::string Row2 = "EW30N\tR30E\t0.0\t30.0\t63.4\t14.5\tR\t\r\n";
-
 struct CommandCase {
   const char* name;
   std::vector<std::string> arguments;  // run in a folder holding "-dash.txt", "caf\xe9.txt" and "data/"

@@ -61,4 +61,10 @@ std::string DataPath(const std::string& relative);
 // before it the line for a NUL byte that ended the text.
 std::string WithoutProblemSummary(const std::string& err);
 
+// Two records and their rows in the converter's table.
+inline const std::string Line1 = "NS60E 30/40 N";
+inline const std::string Row1 = "NS60E\t30/40\t90.0\t60.0\t29.4\t40.4\tN\tMisfit=0.6 \r\n";
+inline const std::string Line2 = "EW30N R30E R";
+inline const std::string Row2 = "EW30N\tR30E\t0.0\t30.0\t63.4\t14.5\tR\t\r\n";
+
 }  // namespace kelvane::testing
